@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Main.h"
+#include "platform/StringGrid.h"
+#include "support/Modal.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh window per test, in a temporary folder that stands in for the
+// program's folder and for HOME, so nothing of the machine leaks in.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (runs FormCreate); tests that need a settings file
+    // in place first write it and then call this.
+    TForm1 &createWindow();
+    TForm1 &form() { return *window; }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString exePath() const { return dir.filePath(QStringLiteral("kirabo")); }
+    QString startupIni() const { return dir.filePath(QStringLiteral("kirabo.ini")); }
+
+    std::unique_ptr<TForm1> window;
+    QTemporaryDir dir;
+    QByteArray oldHome;
+};
+
+// Text helpers.
+SjisText sj(const char *utf8);
+QString cellText(const StringGrid *grid, int col, int row);
+
+// Presses and releases a mouse button over a point of a grid's client area.
+void clickGrid(StringGrid *grid, QPoint clientPoint, Qt::MouseButton button = Qt::LeftButton);
+// ... over the middle of a cell.
+void clickCell(StringGrid *grid, int col, int row, Qt::MouseButton button = Qt::LeftButton);
+
+// File helpers.
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
