@@ -147,7 +147,8 @@ void pictureWhenShown(QLabel *label, const QString &name) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+TForm1::TForm1(ClassSession &classSession, QWidget *parent)
+    : QMainWindow(parent), Modified(classSession.modifiedFlag()), session(classSession) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kirabo"));
     setFont(uiFont("MS UI Gothic", 12));
@@ -236,7 +237,7 @@ void TForm1::createRosterPage() {
     StringGrid2 = new StringGrid(roster::columns, 2, TabSheet2);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setFixedRows(1);
-    StringGrid2->showTable(classRoster.cells());
+    StringGrid2->showTable(session.roster().cells());
     const int widths[roster::columns] = {76, 70, 98, 115, 64};
     for (int c = 0; c < roster::columns; ++c)
         StringGrid2->setColWidth(c, widths[c]);
@@ -289,6 +290,7 @@ void TForm1::createDrawPage() {
     Panel3 = deskPlate(Panel5);
     StringGrid1 = seatGrid(Panel5, QRect(8, 35, 481, 206));
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->showTable(session.chart().cells());
 
     Image2 = new QLabel(page);
     Image2->setGeometry(8, 464, 358, 71);
@@ -349,11 +351,11 @@ void TForm1::createSettingsPage() {
     Panel2 = deskPlate(Panel4);
     StringGrid_Settei = seatGrid(Panel4, QRect(8, 40, 481, 209));
     StringGrid_Settei->setObjectName(QStringLiteral("StringGrid_Settei"));
-    StringGrid_Settei->showTable(seatLayout.cells());
+    StringGrid_Settei->showTable(session.layout().cells());
 
     // In the panel's free corner right of the desk, above the layout.
     Panel_SeatCount = new SeatCountView(Panel4, [this] {
-        return SeatCount{SeatAmount(), hasRoster() ? std::optional(classRoster.studentCount()) : std::nullopt};
+        return SeatCount{SeatAmount(), session.hasRoster() ? std::optional(session.roster().studentCount()) : std::nullopt};
     });
     Panel_SeatCount->setGeometry(311, 5, 178, 32);
     Panel_SeatCount->follow({StringGrid_Settei->cells(), StringGrid2->cells()});

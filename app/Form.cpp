@@ -12,7 +12,7 @@
 void TForm1::FormCreate() {
     rng::seed(sys::clockSeed());
 
-    classRoster.writeHeader();
+    session.roster().writeHeader();
 
     {
         // The program's own change of page is no page change.
@@ -34,7 +34,7 @@ void TForm1::FormCloseQuery(bool &canClose) {
     recentRosters.save(settingsPath);
     // Saved or let go on purpose: nothing of this draw is asked about again.
     if (canClose)
-        endJournal();
+        session.endJournal();
 }
 
 void TForm1::PageControl1Change() {

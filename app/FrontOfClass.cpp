@@ -28,10 +28,10 @@ void TForm1::showProjector() {
         Projector->activateWindow();
         return;
     }
-    Projector = new ProjectorView(this, StringGrid1->cells()->table());
+    Projector = new ProjectorView(this, session.chart());
     ProjectorView *view = Projector;
     wireProjector(view);
-    view->showDraw(draw.screen());
+    view->showDraw(session.draw().screen());
 
     QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
     view->setGeometry(where->geometry());
@@ -64,7 +64,7 @@ void TForm1::ButtonRecordClick() {
     column->addWidget(seed);
 
     const QStringList header = drawrecord::header();
-    auto *table = new QTableWidget(static_cast<int>(DrawRecord.size()), static_cast<int>(header.size()), &view);
+    auto *table = new QTableWidget(static_cast<int>(session.record().size()), static_cast<int>(header.size()), &view);
     table->setObjectName(QStringLiteral("DrawRecordTable"));
     table->setHorizontalHeaderLabels(header);
     table->horizontalHeaderItem(drawrecord::DrawsCol)
@@ -72,7 +72,7 @@ void TForm1::ButtonRecordClick() {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     for (int r = 0; r < table->rowCount(); ++r) {
-        const QStringList cells = drawrecord::cells(DrawRecord[static_cast<size_t>(r)]);
+        const QStringList cells = drawrecord::cells(session.record()[static_cast<size_t>(r)]);
         for (int c = 0; c < cells.size(); ++c)
             table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -104,5 +104,5 @@ void TForm1::saveDrawRecord() {
     }
     if (!SaveDialogRecord.execute())
         return;
-    textfile::save(SaveDialogRecord.fileName, drawrecord::csv(rng::seedValue(), DrawRecord));
+    textfile::save(SaveDialogRecord.fileName, drawrecord::csv(rng::seedValue(), session.record()));
 }

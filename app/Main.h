@@ -1,18 +1,10 @@
 #pragma once
 
-#include "conditions/SeatConditions.h"
-#include "draw/Draw.h"
-#include "draw/Record.h"
 #include "widgets/FileDialog.h"
 #include "platform/SjisText.h"
-#include "history/ClassHistory.h"
-#include "journal/DrawJournal.h"
-#include "roster/Roster.h"
-#include "roster/RosterUndo.h"
-#include "seats/SeatLayout.h"
-#include "roster/SeatTable.h"
-#include "settings/RecentRosters.h"
+#include "session/ClassSession.h"
 #include "settings/SettingsFile.h"
+#include "settings/RecentRosters.h"
 
 #include <QMainWindow>
 
@@ -46,33 +38,18 @@ class RecentRostersMenu;
 class SeatCountView;
 struct GridDrawState;
 
-// The one window. It owns every component for the whole run, and the plain
-// classes that hold the class's data and rules: the roster, the seat layout,
-// who sits where and the draw. Its handlers are where the widgets meet them.
+// The one window. It owns every component for the whole run; the class
+// session it shows holds the class's data and decides each step of the seat
+// change. Its handlers translate between the widgets and the session.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window shows the class session and asks it what each step causes.
+    explicit TForm1(ClassSession &session, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // ---- What the window shows and changes ----
-    Roster classRoster;   // the roster grid shows and edits its cells
-    RosterUndo rosterUndo{classRoster}; // the teacher's steps in the roster, to undo and redo
-    SeatLayout seatLayout; // the layout grid shows its cells
-    SeatTable seatTable;  // who sits where, as the chart and the printout show it
-    Draw draw;            // the pool, the turn and the spin
-    bool Modified = false; // the roster holds changes not yet saved
-    // The bytes the settings file held for the title and the two folders.
-    settings::StoredBytes settingsRead;
-    // The class's files beside the roster: its conditions and its history;
-    // nothing where a file is missing, or unusable (then never written over).
-    std::optional<SeatConditions> classConditions;
-    std::optional<ClassHistory> classHistory;
-    bool conditionsUnusable = false;
-    bool historyUnusable = false;
-    // The history with the round of a finished draw, until the roster is
-    // saved with it; the draw and the history view work on the saved one.
-    std::optional<ClassHistory> unsavedHistory;
+    // The roster holds changes not yet saved: the class session's flag.
+    bool &Modified;
 
     // ---- Window ----
     QTabWidget *PageControl1 = nullptr;
@@ -201,7 +178,6 @@ public:
     QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
     QPushButton *Button_Record = nullptr;    // shows the record of the draw
     ProjectorView *Projector = nullptr;      // the full-screen view while it is open
-    std::vector<drawrecord::Event> DrawRecord; // every event of the draw in this run
     FileDialog SaveDialogRecord{FileDialog::Mode::Save};
     void createPresenterControls();
     void ButtonProjectorClick();
@@ -209,19 +185,11 @@ public:
     void closeProjector();
     void ButtonRecordClick();
     void saveDrawRecord();
-    void record(drawrecord::Kind kind, SeatNumber seat = {}, const SjisText &note = {});
 
-    // ---- The journal of the draw ----
-    // Every event of the draw reaches it, on the disk before the class is
-    // told; it goes when the draw ends cleanly (the roster saved after it,
-    // another roster opened, the window closed).
-    DrawJournal drawJournal;
-    // Asks about a draw an earlier run left unsaved, and resumes it where the
-    // teacher says so. Answers true when a roster was opened for it.
+    // ---- A draw an earlier run left unsaved ----
+    // Asks about it, and resumes it where the teacher says so. Answers true
+    // when a roster was opened for it.
     bool resumeUnfinishedDraw();
-    // Begins the journal afresh from the roster and the record as they stand.
-    void beginJournal();
-    void endJournal();
     // ---- The class made in the program: a new roster, rows, a paste ----
     QWidget *Panel_RosterCommands = nullptr;  // beside the roster grid
     QPushButton *Button_NewRoster = nullptr;  // "新しい名簿"
@@ -233,9 +201,6 @@ public:
     QAction *Action_AddRow = nullptr;
     QAction *Action_DeleteRows = nullptr;
     QAction *Action_Paste = nullptr;
-    // The roster was made in the program and has no file yet; it draws all
-    // the same, and saving it gives it one.
-    bool rosterMade = false;
     QWidget *createRosterCommands();
     void NewRosterClick();
     void AddRowClick();
@@ -270,10 +235,6 @@ public:
     // ---- Conditions and the class history ----
     void ButtonConditionsClick();
     void ButtonHistoryClick();
-    // Reads the class's conditions and history beside the roster file,
-    // saying what is wrong with a file that cannot be used.
-    void loadClassFiles(const QString &rosterPath);
-    void saveClassHistory();
 
     // ---- Printing ----
     ReportSystem *RvSystem1 = nullptr; // the printing service: options, status, preview, printer, PDF
@@ -319,19 +280,16 @@ private:
     // beforeBox runs first when there is an error to show.
     bool guarded(const std::function<void()> &handler, const std::function<void()> &beforeBox = {});
 
-    // The draw's own steps.
-    void showDrawFailure(const char *message);
-    void showDrawFailure(const QString &message);
     // The draw page (and the projector view) show the draw as it now stands.
     void showDrawState();
     // The hidden list shows the pool.
     void showPool();
-    // Sets the draw to keep the conditions in force. Answers false, with the
-    // conflict in the status line, where no seating keeps them.
-    bool applyConditions(QString &inForce);
 
-    // A roster was opened or made: the draw has students to seat.
-    bool hasRoster() const { return !OpenDialog1.fileName.isEmpty() || rosterMade; }
+    ClassSession &session;
+    // The bytes the settings file held for the title and the two folders.
+    settings::StoredBytes settingsRead;
+    // The neighbour rule as the check box and the rounds box set it.
+    void takeNeighbourRule();
     // After the layout changed under the roster's seats: the draw and its
     // journal follow it.
     void layoutChanged();
@@ -340,9 +298,6 @@ private:
     // The corner shows the class as it now stands.
     void showOpenClass();
     bool resumeLeftDraw();
-    // The journal could not be written: said once in the status line.
-    void journalFailed();
-    bool journalFailureSaid = false;
     // Button6 prepares again; every other preparation is recorded as one.
     drawrecord::Kind preparationKind = drawrecord::Kind::Preparation;
     PresenterKeys *presenterKeys = nullptr;

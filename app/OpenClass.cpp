@@ -4,7 +4,6 @@
 #include "controls/RecentRostersMenu.h"
 #include "controls/TabCorner.h"
 #include "widgets/Dialogs.h"
-#include "roster/ClassName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,11 +36,11 @@ void TForm1::createOpenClassControls() {
 }
 
 QString TForm1::className() const {
-    return rosterMade ? classname::newClass() : classname::ofRoster(SaveDialog1.fileName);
+    return session.className();
 }
 
 void TForm1::showOpenClass() {
-    Label_Class->showClass(rosterMade ? QString() : SaveDialog1.fileName, rosterMade, Modified);
+    Label_Class->showClass(session.rosterMade() ? QString() : session.rosterFile(), session.rosterMade(), Modified);
 }
 
 void TForm1::openRecentRoster(const QString &path) {

@@ -28,18 +28,18 @@ constexpr int mostStudents = layout::maxSeats;
 // The students a question to remove rows names one by one; the rest it counts.
 constexpr int studentsNamed = 5;
 
-void showUndoState(TForm1 &f) {
-    f.Action_Undo->setEnabled(f.rosterUndo.canUndo());
-    f.Action_Redo->setEnabled(f.rosterUndo.canRedo());
+void showUndoState(QAction *undo, QAction *redo, const RosterUndo &steps) {
+    undo->setEnabled(steps.canUndo());
+    redo->setEnabled(steps.canRedo());
 }
 
 // After a step taken back or done again: the roster has changed, and the
 // cell the step changed first is current, where the teacher sees it.
-void showStep(TForm1 &f, const std::optional<RosterUndo::Cell> &cell) {
+void showStep(TForm1 &f, int students, const std::optional<RosterUndo::Cell> &cell) {
     if (!cell)
         return;
     f.Modified = true;
-    const int row = std::clamp(cell->row, 1, f.classRoster.studentCount());
+    const int row = std::clamp(cell->row, 1, students);
     const QModelIndex index = f.StringGrid2->model()->index(row - 1, cell->col);
     f.StringGrid2->setCurrentIndex(index);
     f.StringGrid2->scrollTo(index);
@@ -113,34 +113,34 @@ QWidget *TForm1::createRosterCommands() {
     Action_Redo =
         undoCommand("やり直し", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // An edit of a cell is one step, from the editor's opening to its closing.
-    connect(StringGrid2, &StringGrid::editStarted, this, [this] { rosterUndo.checkpoint(); });
+    connect(StringGrid2, &StringGrid::editStarted, this, [this] { session.undo().checkpoint(); });
     connect(StringGrid2, &StringGrid::editFinished, this, [this] {
-        rosterUndo.checkpoint();
-        showUndoState(*this);
+        session.undo().checkpoint();
+        showUndoState(Action_Undo, Action_Redo, session.undo());
     });
     // The draw's seats and a roster read end the history wherever they come.
-    connect(StringGrid2->cells(), &QAbstractItemModel::modelReset, this, [this] { showUndoState(*this); });
-    connect(StringGrid2->cells(), &QAbstractItemModel::dataChanged, this, [this] { showUndoState(*this); });
+    connect(StringGrid2->cells(), &QAbstractItemModel::modelReset, this, [this] { showUndoState(Action_Undo, Action_Redo, session.undo()); });
+    connect(StringGrid2->cells(), &QAbstractItemModel::dataChanged, this, [this] { showUndoState(Action_Undo, Action_Redo, session.undo()); });
 
     StringGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     return Panel_RosterCommands;
 }
 
 void TForm1::rosterStep(const std::function<void()> &command) {
-    rosterUndo.checkpoint();
+    session.undo().checkpoint();
     // A command changes the cells under an editor: it closes first.
     StringGrid2->finishEdit();
     guarded(command);
-    rosterUndo.checkpoint();
-    showUndoState(*this);
+    session.undo().checkpoint();
+    showUndoState(Action_Undo, Action_Redo, session.undo());
 }
 
 void TForm1::UndoClick() {
-    showStep(*this, rosterUndo.undo());
+    showStep(*this, session.roster().studentCount(), session.undo().undo());
 }
 
 void TForm1::RedoClick() {
-    showStep(*this, rosterUndo.redo());
+    showStep(*this, session.roster().studentCount(), session.undo().redo());
 }
 
 void TForm1::NewRosterClick() {
@@ -160,19 +160,10 @@ void TForm1::NewRosterClick() {
     if (runModal(dialog) != QDialog::Accepted)
         return;
 
-    classRoster.makeNew(dialog.intValue());
-    // Another class: the draw of the one before has ended.
-    endJournal();
-    draw.newClass();
-    // A new class has no file yet, nor the files that stand beside one.
+    session.newRoster(dialog.intValue());
+    // A new class has no file yet.
     OpenDialog1.fileName.clear();
     SaveDialog1.fileName.clear();
-    classConditions.emplace();
-    classHistory.emplace();
-    unsavedHistory.reset();
-    conditionsUnusable = historyUnusable = false;
-    rosterMade = true;
-    Modified = true;
     // Ready for the names: typed, or pasted from a spreadsheet.
     StringGrid2->setCurrentIndex(StringGrid2->model()->index(0, roster::nameCol));
     StringGrid2->setFocus();
@@ -181,8 +172,8 @@ void TForm1::NewRosterClick() {
 
 void TForm1::AddRowClick() {
     const int below = StringGrid2->currentRow();
-    const int row = classRoster.insertRow(below >= 1 ? below + 1 : classRoster.rowCount(),
-                                          SaveDialog1.fileName.isEmpty() ? Roster::Attendance::FollowRows
+    const int row = session.roster().insertRow(below >= 1 ? below + 1 : session.roster().rowCount(),
+                                          session.rosterFile().isEmpty() ? Roster::Attendance::FollowRows
                                                                          : Roster::Attendance::Kept);
     Modified = true;
     const QModelIndex cell = StringGrid2->model()->index(row - 1, roster::nameCol);
@@ -206,18 +197,18 @@ void TForm1::DeleteRowsClick() {
     bool holdsText = false;
     for (int r = first; r <= last; ++r)
         for (const int c : {roster::nameCol, roster::readingCol, roster::seatCol})
-            holdsText = holdsText || !classRoster.cell(c, r).isEmpty();
+            holdsText = holdsText || !session.roster().cell(c, r).isEmpty();
     if (holdsText
-        && messageDlg(removalQuestion(classRoster, first, last), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No})
+        && messageDlg(removalQuestion(session.roster(), first, last), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No})
                != MsgButton::Yes)
         return;
-    classRoster.removeRows(first, last,
-                           SaveDialog1.fileName.isEmpty() ? Roster::Attendance::FollowRows
+    session.roster().removeRows(first, last,
+                           session.rosterFile().isEmpty() ? Roster::Attendance::FollowRows
                                                           : Roster::Attendance::Kept);
     Modified = true;
     StringGrid2->clearSelection();
     StringGrid2->setCurrentIndex(
-        StringGrid2->model()->index(std::min(first, classRoster.studentCount()) - 1, roster::nameCol));
+        StringGrid2->model()->index(std::min(first, session.roster().studentCount()) - 1, roster::nameCol));
     StringGrid2->setFocus();
 }
 
@@ -239,7 +230,7 @@ void TForm1::PasteClick() {
     const int col = std::max(StringGrid2->currentCol(), 0);
     const int row = std::max(StringGrid2->currentRow(), 1);
     QString bad;
-    if (!classRoster.paste(col, row, block, bad)) {
+    if (!session.roster().paste(col, row, block, bad)) {
         warnNotShiftJis(bad);
         return;
     }

@@ -22,6 +22,8 @@ void TForm1::readRosterFile(const QString &openedBefore) {
     // The roster file name changes before the file is opened: a failed
     // open still leaves it pointing at the chosen file.
     SaveDialog1.fileName = OpenDialog1.fileName;
+    const QString sessionFileBefore = session.rosterFile();
+    session.setRosterFile(OpenDialog1.fileName);
     // The whole file is read before the roster changes, so a read that
     // fails half-way leaves no half roster behind to be saved over it.
     QByteArray content = textfile::readAll(OpenDialog1.fileName);
@@ -30,14 +32,14 @@ void TForm1::readRosterFile(const QString &openedBefore) {
         // A UTF-8 roster that Shift-JIS cannot hold is not opened at all.
         OpenDialog1.fileName = openedBefore;
         SaveDialog1.fileName = rosterBefore;
+        session.setRosterFile(sessionFileBefore);
         return;
     }
-    classRoster.read(content);
-    // Another roster: the draw of the one before has ended.
-    endJournal();
-    draw.newClass();
-    rosterMade = false;
-    loadClassFiles(OpenDialog1.fileName);
+    const QStringList problems = session.openRoster(OpenDialog1.fileName, content);
+    if (!problems.isEmpty())
+        messageDlg(problems.join(QLatin1Char('\n'))
+                       + QStringLiteral("\nこのファイルは使わずに続けます。ファイルは書き換えません。"),
+                   MsgKind::Warning, {MsgButton::Ok});
     // Converted, the roster is saved as Shift-JIS only when the teacher says so.
     if (converted)
         Modified = true;
@@ -79,27 +81,13 @@ void TForm1::ToolButton2Click() {
 void TForm1::SaveMeibo() {
     if (SaveDialog1.fileName.isEmpty() && !SaveDialog1.execute())
         return;
-    textfile::save(SaveDialog1.fileName, classRoster.bytes());
-    OpenDialog1.setInitialDir(textfile::folderOf(SaveDialog1.fileName));
-    Modified = false;
-    recentRosters.add(SaveDialog1.fileName);
     // A roster made in the program is from now on the file it was saved as.
-    if (rosterMade) {
+    const bool made = session.rosterMade();
+    session.saveRoster(SaveDialog1.fileName);
+    OpenDialog1.setInitialDir(textfile::folderOf(SaveDialog1.fileName));
+    recentRosters.add(SaveDialog1.fileName);
+    if (made)
         OpenDialog1.fileName = SaveDialog1.fileName;
-        rosterMade = false;
-    }
-    saveClassHistory();
-    // The file now holds every seat decided: a finished draw's journal has
-    // done its work, an unfinished one goes on from the file as saved.
-    if (drawJournal.isOpen()) {
-        bool finished = true;
-        for (int row = 1; finished && row <= classRoster.studentCount(); ++row)
-            finished = !classRoster.isWithoutSeat(row);
-        if (finished)
-            endJournal();
-        else
-            beginJournal();
-    }
     showNotice(this, QStringLiteral("「%1」に保存しました").arg(QFileInfo(SaveDialog1.fileName).fileName()));
 }
 
@@ -120,7 +108,7 @@ void TForm1::RosterQuestion(bool &canClose) {
 }
 
 bool TForm1::ErrorCheck() {
-    const std::optional<SjisText> fault = classRoster.seatFault(SeatAmount());
+    const std::optional<SjisText> fault = session.roster().seatFault(SeatAmount());
     if (!fault)
         return false;
     messageDlg(fault->toUnicode(), MsgKind::Error, {MsgButton::Ok});
@@ -128,11 +116,11 @@ bool TForm1::ErrorCheck() {
 }
 
 void TForm1::ToolButton6Click() {
-    classRoster.sortByOrder();
+    session.roster().sortByOrder();
 }
 
 void TForm1::ToolButton4Click() {
     if (ErrorCheck())
         return;
-    classRoster.seatsToOrder();
+    session.roster().seatsToOrder();
 }

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "projector/Projector.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 #include "widgets/ChartColours.h"
@@ -10,10 +11,7 @@
 // The seat layout on the settings page and the seat chart on the draw page.
 
 void TForm1::ZasekiNoNyuryoku() {
-    seatLayout.renumber();
-    for (int c = 0; c < layout::columns; ++c)
-        for (int r = 0; r < layout::rows; ++r)
-            StringGrid1->setCell(c, r, seatLayout.cell(c, r));
+    session.numberLayout();
 }
 
 void TForm1::StringGrid_SetteiMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -24,56 +22,46 @@ void TForm1::StringGrid_SetteiMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, in
     // The seats are numbered again around the change. Students who hold
     // seats keep their places and take the places' new numbers; a stray
     // click must not move them, so the teacher is asked first.
-    SeatLayout next(seatLayout);
+    SeatLayout next(session.layout());
     next.toggle(c, r);
     next.renumber();
-    const LayoutChange change(classRoster, seatLayout, next, LayoutChange::Follow::Places);
+    const LayoutChange change(session.roster(), session.layout(), next, LayoutChange::Follow::Places);
     if (change.holding() > 0
         && messageDlg(change.question(), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}) != MsgButton::Yes)
         return;
-    seatLayout.toggle(c, r);
+    session.layout().toggle(c, r);
     ZasekiNoNyuryoku();
-    if (change.applyTo(classRoster))
+    if (change.applyTo(session.roster()))
         Modified = true;
     layoutChanged();
 }
 
 void TForm1::layoutChanged() {
     // A draw under way holds the seat numbers of the layout before in its
-    // pool: it is prepared again at once, so that no stop (from the
-    // projector, say) can give a number that now stands at another place.
-    if (!draw.pool().empty() || draw.spinning())
-        Jyunbi();
-    // The journal gives seats back on the layout it holds.
-    if (drawJournal.isOpen())
-        beginJournal();
+    // pool: it is prepared again at once.
+    session.layoutChanged([this] { Jyunbi(); });
 }
 
 int TForm1::SeatAmount() const {
-    return seatLayout.seatCount();
+    return session.layout().seatCount();
 }
 
 void TForm1::SeatToCell(int seat, int &col, int &row) const {
-    const Position p = seatLayout.position(SeatNumber(seat));
+    const Position p = session.layout().position(SeatNumber(seat));
     col = p.col;
     row = p.row;
 }
 
 void TForm1::ZasekiYomikomi() {
-    seatTable.rebuild(classRoster);
-    for (int c = 0; c < layout::columns; ++c)
-        for (int r = 0; r < layout::rows; ++r)
-            if (const std::optional<SjisText> text = seatTable.chartText(seatLayout, c, r))
-                StringGrid1->setCell(c, r, *text);
+    session.chart().showSeats(session.layout(), session.seats());
 }
 
 void TForm1::StringGrid1DrawCell(QPainter *canvas, int col, int row, const QRect &rect, const GridDrawState &state) {
-    const int colour = StringGrid1->object(col, row);
-    // Without a colour the default drawing has already drawn the cell as it
-    // should look.
-    if (colour == chartcolours::none)
+    // Without the highlight the default drawing has already drawn the cell
+    // as it should look.
+    if (!session.chart().isHighlighted(col, row))
         return;
-    const QColor fill = chartcolours::fromBgr(colour);
+    const QColor fill = chartcolours::fromBgr(chartcolours::highlightRed);
     const QPalette &pal = StringGrid1->palette();
     canvas->save();
     canvas->setClipRect(rect);
@@ -92,6 +80,11 @@ void TForm1::PaintCell(int col, int row, bool highlight) {
     // A seat the layout does not show (a position of (-1, -1)) has no cell.
     if (col < 0 || col >= layout::columns || row < 0 || row >= layout::rows)
         return;
-    StringGrid1->setObject(col, row, highlight ? chartcolours::highlightRed : chartcolours::none);
+    if (highlight)
+        session.chart().highlight(Position{col, row});
+    else
+        session.chart().unhighlight();
     StringGrid1->invalidateCell(col, row);
+    if (Projector)
+        Projector->showChart();
 }

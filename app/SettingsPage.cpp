@@ -17,7 +17,7 @@
 // The print and seat settings page: the settings files and the printout.
 
 void TForm1::LoadSetting(const QString &path) {
-    const settings::Options options = settings::load(path, seatLayout, settingsRead);
+    const settings::Options options = settings::load(path, session.layout(), settingsRead);
     Edit_Title->setText(options.title);
     OpenDialog1.setInitialDir(options.folder);
     OpenDialog2.setInitialDir(options.folder2);
@@ -26,7 +26,7 @@ void TForm1::LoadSetting(const QString &path) {
 }
 
 void TForm1::SaveSetting(const QString &path) {
-    settings::save(path, seatLayout,
+    settings::save(path, session.layout(),
                    {Edit_Title->text(), OpenDialog1.initialDir(), OpenDialog2.initialDir(), CB_tonari->isChecked(),
                     SpinBox_Rounds->value()},
                    settingsRead);
@@ -45,11 +45,11 @@ void TForm1::openSettingsFile(const QString &file) {
         throw InOutError(err);
     // The roster's seat numbers stay and stand for the opened layout's
     // seats: where that puts students elsewhere, the teacher is asked first.
-    if (heldseats::count(classRoster) > 0) {
+    if (heldseats::count(session.roster()) > 0) {
         SeatLayout opened;
         settings::StoredBytes unused;
         settings::load(file, opened, unused);
-        const LayoutChange change(classRoster, seatLayout, opened, LayoutChange::Follow::Numbers);
+        const LayoutChange change(session.roster(), session.layout(), opened, LayoutChange::Follow::Numbers);
         if (change.movesSeats()
             && messageDlg(change.question(), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}) != MsgButton::Yes)
             return;
@@ -58,9 +58,7 @@ void TForm1::openSettingsFile(const QString &file) {
     LoadSetting(file);
     // The names the chart showed stood at the places of the layout before:
     // it shows the opened layout until the next fill.
-    for (int c = 0; c < layout::columns; ++c)
-        for (int r = 0; r < layout::rows; ++r)
-            StringGrid1->setCell(c, r, seatLayout.cell(c, r));
+    session.chart().showLayout(session.layout());
     layoutChanged();
     // The settings dialog starts where the teacher keeps settings files.
     OpenDialog2.setInitialDir(QFileInfo(file).absolutePath());
@@ -97,7 +95,7 @@ void TForm1::Button5Click() {
 void TForm1::BitBtn1Click() {
     // A chart of seats that do not fit the layout would show students where
     // no draw put them.
-    if (const std::optional<QString> why = heldseats::whyNotPrinted(classRoster, seatLayout)) {
+    if (const std::optional<QString> why = heldseats::whyNotPrinted(session.roster(), session.layout())) {
         messageDlg(*why, MsgKind::Error, {MsgButton::Ok});
         return;
     }
@@ -107,6 +105,5 @@ void TForm1::BitBtn1Click() {
 void TForm1::RvSystem1Print(PageCanvas &sender) {
     // The roster may have been edited since the chart was last filled: the
     // page shows the names it holds now.
-    seatTable.rebuild(classRoster);
-    chartpage::compose(sender, Edit_Title->text(), RadioButton1->isChecked(), seatLayout, seatTable);
+    chartpage::compose(sender, Edit_Title->text(), RadioButton1->isChecked(), session.layout(), session.seats());
 }

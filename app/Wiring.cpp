@@ -93,7 +93,7 @@ void TForm1::wireEvents() {
 }
 
 void TForm1::wireProjector(ProjectorView *view) {
-    const auto refresh = [this, view] { view->showDraw(draw.screen()); };
+    const auto refresh = [this, view] { view->showDraw(session.draw().screen()); };
     connect(StringGrid1->cells(), &QAbstractItemModel::dataChanged, view, refresh);
     connect(StringGrid1->cells(), &QAbstractItemModel::modelReset, view, refresh);
     connect(view, &ProjectorView::startStopClicked, Button1, &QPushButton::click);

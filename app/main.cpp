@@ -16,7 +16,8 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     initApplication(app);
-    TForm1 form;
+    ClassSession session;
+    TForm1 form(session);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect r = form.frameGeometry();
         r.moveCenter(screen->availableGeometry().center());

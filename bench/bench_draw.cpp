@@ -73,12 +73,12 @@ Periods measureTicks(QTimer *timer, const std::function<void()> &startTimer) {
 }
 
 // A window with a prepared draw of 48 students on 48 seats.
-void prepareDraw(TForm1 &form, const QString &folder) {
+void prepareDraw(TForm1 &form, ClassSession &session, const QString &folder) {
     QByteArray roster = "h,h,h,h,h\r\n";
     for (int i = 1; i <= 48; ++i)
         roster += QByteArray::number(i) + ',' + QByteArray::number(i) + ",name" + QByteArray::number(i) + ",r,\r\n";
-    form.classRoster.read(roster);
-    form.OpenDialog1.fileName = folder + QStringLiteral("/class.csv");
+    session.roster().read(roster);
+    session.setRosterFile(folder + QStringLiteral("/class.csv"));
     form.Jyunbi();
 }
 
@@ -97,9 +97,10 @@ void BM_SpinTick(benchmark::State &state) {
         QObject::connect(&bare, &QTimer::timeout, [&] { bareLabel.setText(QString::number(++n % 48 + 1)); });
         const Periods base = measureTicks(&bare, [&] { bare.start(); });
 
-        TForm1 form;
+        ClassSession session;
+        TForm1 form(session);
         form.show();
-        prepareDraw(form, dir.path());
+        prepareDraw(form, session, dir.path());
         const Periods spin = measureTicks(form.Timer1, [&] { form.Button1->click(); });
 
         state.counters["bare_median_ms"] = base.median;
@@ -138,9 +139,10 @@ double clickToBox(QAbstractButton *button) {
 void BM_StopToAnnouncement(benchmark::State &state) {
     QTemporaryDir dir;
     sys::setUserDataFolderForTesting(dir.filePath(QStringLiteral("data")));
-    TForm1 form;
+    ClassSession session;
+    TForm1 form(session);
     form.show();
-    prepareDraw(form, dir.path());
+    prepareDraw(form, session, dir.path());
     QPushButton plain(QStringLiteral("OK"));
     QObject::connect(&plain, &QPushButton::clicked, [&] {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kirabo"), QStringLiteral("名前さんの座席は12番に決まりました。"),
@@ -175,20 +177,22 @@ BENCHMARK(BM_StopToAnnouncement)->Iterations(60)->Unit(benchmark::kMillisecond);
 // and in one that has none (its data folder cannot be made), taken in turns.
 void BM_StopJournal(benchmark::State &state) {
     QTemporaryDir dir;
-    TForm1 plain;
+    ClassSession plainClass;
+    TForm1 plain(plainClass);
     plain.show();
     {
         // A file where the data folder would be: this window keeps no journal.
         QFile blocker(dir.filePath(QStringLiteral("blocked")));
         blocker.open(QIODevice::WriteOnly);
         sys::setUserDataFolderForTesting(blocker.fileName());
-        prepareDraw(plain, dir.path());
+        prepareDraw(plain, plainClass, dir.path());
     }
-    TForm1 journaled;
+    ClassSession journaledClass;
+    TForm1 journaled(journaledClass);
     journaled.show();
     sys::setUserDataFolderForTesting(dir.filePath(QStringLiteral("data")));
-    prepareDraw(journaled, dir.path());
-    if (plain.drawJournal.isOpen() || !journaled.drawJournal.isOpen()) {
+    prepareDraw(journaled, journaledClass, dir.path());
+    if (plainClass.journal().isOpen() || !journaledClass.journal().isOpen()) {
         state.SkipWithError("the two windows are not as meant");
         return;
     }

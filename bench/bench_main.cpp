@@ -8,7 +8,8 @@
 // Creating the window, FormCreate included: what a teacher waits for at start.
 static void BM_StartUp(benchmark::State &state) {
     for (auto _ : state) {
-        TForm1 form;
+        ClassSession session;
+        TForm1 form(session);
         benchmark::DoNotOptimize(&form);
     }
 }

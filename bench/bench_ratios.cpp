@@ -101,7 +101,8 @@ BENCHMARK(BM_RatioRosterOpenSave)->Arg(10'000)->Iterations(15)->Unit(benchmark::
 void BM_RatioCloseSettingsWrite(benchmark::State &state) {
     QTemporaryDir dir;
     sys::setExecutablePathForTesting(dir.filePath(QStringLiteral("kirabo")));
-    TForm1 form;
+    ClassSession session;
+    TForm1 form(session);
     const QString path = form.startupSettingsPath();
     form.SaveSetting(path);
     const QByteArray bytes = textfile::readAll(path);
@@ -153,12 +154,13 @@ QByteArray embeddedFace(const QString &pdf) {
 void BM_RatioPrintPdf(benchmark::State &state) {
     QTemporaryDir dir;
     sys::setExecutablePathForTesting(dir.filePath(QStringLiteral("kirabo")));
-    TForm1 form;
+    ClassSession session;
+    TForm1 form(session);
     QByteArray roster = "h,h,h,h,h\r\n";
     for (int i = 1; i <= 48; ++i)
         roster += QByteArray::number(i) + ',' + QByteArray::number(i) + ",name" + QByteArray::number(i) + ",r,"
                   + QByteArray::number(i) + "\r\n";
-    form.classRoster.read(roster);
+    session.roster().read(roster);
     form.ZasekiYomikomi();
     const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
     const QString line = dir.filePath(QStringLiteral("line.pdf"));

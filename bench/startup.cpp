@@ -79,6 +79,7 @@ int main(int argc, char **argv) {
     const bool bare = std::strcmp(argv[1], "bare") == 0;
     QApplication app(argc, argv);
     FirstPaint firstPaint;
+    ClassSession session;
     std::unique_ptr<QWidget> window;
     if (bare) {
         auto *label = new QLabel(QStringLiteral("席替えのくじ引きをします"));
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
         window.reset(label);
     } else {
         initApplication(app);
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<TForm1>(session);
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             QRect r = window->frameGeometry();
             r.moveCenter(screen->availableGeometry().center());

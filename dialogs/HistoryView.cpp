@@ -9,11 +9,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-HistoryView::HistoryView(QWidget *parent, ClassHistory &history, std::function<void(int)> deleted)
-    : QDialog(parent), history(history), deleted(std::move(deleted)) {
+HistoryView::HistoryView(QWidget *parent, const ClassHistory &history, std::function<void(int)> takeOut)
+    : QDialog(parent), history(history), removeRound(std::move(takeOut)) {
     setObjectName(QStringLiteral("HistoryView"));
     setWindowTitle(QStringLiteral("席替えの履歴"));
     auto *column = new QVBoxLayout(this);
@@ -88,7 +89,6 @@ void HistoryView::deleteRound() {
                    {MsgButton::Yes, MsgButton::No})
         != MsgButton::Yes)
         return;
-    history.removeRound(number);
-    showRounds();
-    deleted(number);
+    const auto shown = qScopeGuard([this] { showRounds(); });
+    removeRound(number);
 }

@@ -13,17 +13,17 @@ class QTableWidget;
 // where and with whom; a round can be deleted.
 class HistoryView : public QDialog {
 public:
-    // deleted writes the history after this round was deleted; an error it
-    // raises is shown and the round stays deleted in the view.
-    HistoryView(QWidget *parent, ClassHistory &history, std::function<void(int number)> deleted);
+    // takeOut takes a round out of the history and writes it; the view
+    // shows the history as it then stands, also where an error was raised.
+    HistoryView(QWidget *parent, const ClassHistory &history, std::function<void(int number)> takeOut);
 
 private:
     void showRounds();
     void showRound();
     void deleteRound();
 
-    ClassHistory &history;
-    std::function<void(int)> deleted;
+    const ClassHistory &history;
+    std::function<void(int)> removeRound;
     QComboBox *rounds;
     QTableWidget *table;
     QPushButton *remove;

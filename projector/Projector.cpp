@@ -1,7 +1,7 @@
 #include "projector/Projector.h"
 
 #include "draw/Draw.h"
-#include "platform/CellTable.h"
+#include "session/SeatChart.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ChartColours.h"
 #include "seats/Classroom.h"
@@ -44,7 +44,7 @@ QFont face(int pixels, bool bold = false) {
 // the name (or number) the window's chart shows and its highlight.
 class ProjectorChart : public QWidget {
 public:
-    ProjectorChart(const CellTable &source, QWidget *parent) : QWidget(parent), cells(source) {}
+    ProjectorChart(const SeatChart &source, QWidget *parent) : QWidget(parent), chart(source) {}
 
     int fontPixels = 12;
     int minimumPixels = 12;
@@ -75,17 +75,16 @@ protected:
 
 private:
     void drawSeat(QPainter &p, const QRect &r, int col, int row) {
-        const SjisText &text = cells.cell(col, row);
+        const SjisText &text = chart.text(col, row);
         if (text == noSeatMark()) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(230, 230, 230));
             p.drawRect(r);
             return;
         }
-        const int colour = cells.object(col, row);
-        const bool lit = colour != 0;
+        const bool lit = chart.isHighlighted(col, row);
         p.setPen(QPen(Qt::gray, 1));
-        p.setBrush(lit ? chartcolours::fromBgr(colour) : QColor(Qt::white));
+        p.setBrush(lit ? chartcolours::fromBgr(chartcolours::highlightRed) : QColor(Qt::white));
         p.drawRect(r);
 
         const QString name = text.toUnicode();
@@ -99,7 +98,7 @@ private:
         p.drawText(r, Qt::AlignCenter, QFontMetrics(f).elidedText(name, Qt::ElideRight, r.width() - 8));
     }
 
-    const CellTable &cells;
+    const SeatChart &chart;
 };
 
 } // namespace
@@ -128,7 +127,7 @@ QAccessibleInterface *projectorAccessible(const QString &className, QObject *obj
 
 } // namespace
 
-ProjectorView::ProjectorView(QWidget *owner, const CellTable &chart) : QWidget(owner, Qt::Window) {
+ProjectorView::ProjectorView(QWidget *owner, const SeatChart &chart) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("Projector"));
     setWindowTitle(QStringLiteral("Kirabo"));
     static const bool accessible = [] {
@@ -179,6 +178,10 @@ void ProjectorView::showDraw(const DrawScreen &draw) {
     button->setText(draw.button);
     button->setEnabled(draw.buttonEnabled);
     seedLine->setText(draw.fingerprint);
+    seatChart->update();
+}
+
+void ProjectorView::showChart() {
     seatChart->update();
 }
 

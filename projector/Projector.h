@@ -2,22 +2,24 @@
 
 #include <QWidget>
 
-class CellTable;
+class SeatChart;
 class QLabel;
 class QPushButton;
 struct DrawScreen;
 
 // The draw as the class sees it on a projector: the status line, the big
 // number and the seat chart, scaled to the whole screen. It holds no state of
-// its own: it shows the draw it is given and the chart's cells, and its
-// Start/Stop only reports the click.
+// its own: it shows the draw it is given and the seat chart the window's
+// chart grid shows, and its Start/Stop only reports the click.
 class ProjectorView : public QWidget {
     Q_OBJECT
 public:
-    ProjectorView(QWidget *owner, const CellTable &chart);
+    ProjectorView(QWidget *owner, const SeatChart &chart);
 
-    // Shows the draw as it now stands, and the chart's cells again.
+    // Shows the draw as it now stands, and the chart again.
     void showDraw(const DrawScreen &draw);
+    // Shows the chart again: its texts or its highlight changed.
+    void showChart();
 
     QLabel *status() const { return statusLine; }
     QLabel *number() const { return bigNumber; }

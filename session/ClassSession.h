@@ -59,6 +59,8 @@ public:
     // The roster holds changes not saved to its file.
     bool modified() const { return changed; }
     void setModified(bool on) { changed = on; }
+    // The flag itself, for the window that keeps it under its own name.
+    bool &modifiedFlag() { return changed; }
     // The class's name, as the record and the PDF give it.
     QString className() const;
 

@@ -232,7 +232,7 @@ protected:
     // The conditions the draw keeps, as the record of a new preparation names them.
     QString conditionsInForce() {
         form().Button6->click(); // 再準備
-        const drawrecord::Event &prepared = form().DrawRecord.back();
+        const drawrecord::Event &prepared = session().record().back();
         EXPECT_EQ(prepared.kind, drawrecord::Kind::Repreparation);
         EXPECT_EQ(status(), turnText(QStringLiteral("生徒01")));
         return prepared.note.toUnicode();

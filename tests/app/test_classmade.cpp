@@ -454,7 +454,7 @@ TEST_F(ClassMade, UndoAndRedoWalkTheTeachersStepsBackAndForth) {
     }
     EXPECT_FALSE(f.Action_Redo->isEnabled());
     EXPECT_TRUE(f.Modified);
-    EXPECT_EQ(readFile(rosterFile()), f.classRoster.bytes());
+    EXPECT_EQ(readFile(rosterFile()), session().roster().bytes());
 }
 
 // Another roster, opened or made, starts with no history.

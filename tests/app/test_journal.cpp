@@ -55,9 +55,9 @@ protected:
     std::map<int, QString> drawSome(int n) {
         std::map<int, QString> given;
         while (static_cast<int>(given.size()) < n) {
-            const int row = form().draw.turnRow();
+            const int row = session().draw().turnRow();
             const SeenBox box = drawOnce();
-            if (!form().classRoster.isWithoutSeat(row))
+            if (!session().roster().isWithoutSeat(row))
                 given[row] = seatOf(row);
             EXPECT_EQ(box.text, announcement(cellText(form().StringGrid2, 2, row), seatOf(row)));
         }
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(Journal, EverySeatIsOnTheDiskBeforeTheClassHearsIt) {
     for (int n = 0; n < 3; ++n) {
-        const int row = form().draw.turnRow();
+        const int row = session().draw().turnRow();
         form().Button1->click();
         form().Timer1Timer();
         const QString onShow = form().Label1->text();
@@ -108,9 +108,9 @@ TEST_F(Journal, EverySeatIsOnTheDiskBeforeTheClassHearsIt) {
     }
     // A refused stop and a start are journaled too: it holds what the record holds.
     const journal::Read r = journal::read(journalBytes());
-    ASSERT_EQ(r.contents.events.size(), form().DrawRecord.size());
+    ASSERT_EQ(r.contents.events.size(), session().record().size());
     for (size_t i = 0; i < r.contents.events.size(); ++i)
-        EXPECT_EQ(r.contents.events[i].kind, form().DrawRecord[i].kind) << i;
+        EXPECT_EQ(r.contents.events[i].kind, session().record()[i].kind) << i;
     EXPECT_EQ(r.contents.rosterPath, rosterFile());
 }
 
@@ -121,7 +121,7 @@ TEST_F(Journal, AnUnsavedDrawComesBackWhereItStoppedAndGoesOnToTheEnd) {
     form().Button6->click();
     const std::map<int, QString> more = drawSome(2);
     given.insert(more.begin(), more.end());
-    const size_t events = form().DrawRecord.size();
+    const size_t events = session().record().size();
     const QByteArray rosterBytes = readFile(rosterFile());
     crash();
 
@@ -138,7 +138,7 @@ TEST_F(Journal, AnUnsavedDrawComesBackWhereItStoppedAndGoesOnToTheEnd) {
     EXPECT_EQ(readFile(rosterFile()), rosterBytes) << "nothing written until the teacher saves";
     EXPECT_EQ(form().PageControl1->currentIndex(), 1);
     EXPECT_EQ(pool().size(), students - 4);
-    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, form().draw.turnRow())));
+    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, session().draw().turnRow())));
     finishDraw(students);
 
     // Saved, the draw is over: the journal goes, and the next start asks nothing.
@@ -173,7 +173,7 @@ TEST_F(Journal, AnsweredNoTheJournalIsKeptAsideAndTheStartIsAsUsual) {
 
 TEST_F(Journal, ARosterFileChangedSinceIsNotPatchedButItsRecordCanBeSaved) {
     drawSome(3);
-    const size_t events = form().DrawRecord.size();
+    const size_t events = session().record().size();
     crash();
     // Edited elsewhere meanwhile: a name changed.
     QByteArray changed = readFile(rosterFile());
@@ -267,7 +267,7 @@ TEST_F(Journal, WithoutAJournalTheDrawGoesOnAndSaysSoOnce) {
     ASSERT_TRUE(openRoster(classOf(students)).isEmpty());
     EXPECT_EQ(status(), notice);
     drawOnce();
-    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, form().draw.turnRow())));
+    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, session().draw().turnRow())));
     form().Button6->click(); // fails again, but is not said again
     EXPECT_NE(status(), notice);
     finishDraw(students);
@@ -287,10 +287,10 @@ TEST_F(Journal, ADiskThatFillsUpMidDrawKeepsWhatWasWritten) {
     // Said until the next start, and not again: nothing more is written.
     EXPECT_EQ(status(), QStringLiteral("控えのファイルを書けません。決まった座席は名簿を保存するまで残りません"));
     form().Button1->click();
-    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, form().draw.turnRow())));
+    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, session().draw().turnRow())));
     form().Timer1Timer();
     stop();
-    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, form().draw.turnRow())));
+    EXPECT_EQ(status(), turnText(cellText(form().StringGrid2, 2, session().draw().turnRow())));
     const journal::Read r = journal::read(journalBytes());
     ASSERT_EQ(r.reading, journal::Reading::Sound);
     std::map<int, QString> inJournal;
@@ -307,7 +307,8 @@ TEST_F(Journal, TwoWindowsAtOnceShareNoJournal) {
     const QString otherFile = path(QStringLiteral("other.csv"));
     ASSERT_TRUE(QFile::copy(rosterFile(), otherFile));
     form().SaveSetting(form().startupSettingsPath()); // the same layout
-    TForm1 other;
+    ClassSession otherClass;
+    TForm1 other(otherClass);
     other.show();
     other.openFromCommandLine({QStringLiteral("kirabo"), otherFile});
     other.CB_tonari->setChecked(false);

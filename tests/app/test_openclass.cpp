@@ -174,7 +174,7 @@ TEST_F(OpenClass, RostersOpenedOrSavedComeBackAfterARestartAndOpenInOneStep) {
     // Opened as the open command opens it: the roster, its name, the draw prepared.
     EXPECT_EQ(f.SaveDialog1.fileName, first);
     EXPECT_EQ(f.OpenDialog1.fileName, first);
-    EXPECT_EQ(f.classRoster.studentCount(), 3);
+    EXPECT_EQ(session().roster().studentCount(), 3);
     EXPECT_EQ(cellText(f.StringGrid2, 2, 3), QStringLiteral("生徒03"));
     EXPECT_EQ(corner(), QStringLiteral("名簿: 1組.csv（変更あり）"));
     // The one opened goes first.

@@ -69,7 +69,7 @@ protected:
         return mates;
     }
 
-    Position where(int row) { return form().seatLayout.position(SeatNumber(seatOf(row).toInt())); }
+    Position where(int row) { return session().layout().position(SeatNumber(seatOf(row).toInt())); }
 
     // Draws every student through Start, a tick and Stop; answers the boxes' texts.
     QStringList drawAll() {
@@ -110,7 +110,7 @@ TEST_F(ClassConditions, AClassOf40KeepsFrontSeatsPairsApartAndFiveRoundsOfDeskMa
     EXPECT_EQ(form().Projector->fingerprint()->text(), fingerprint);
     form().closeProjector();
     // The record names what the draw keeps to.
-    const QString note = form().DrawRecord.back().note.toUnicode();
+    const QString note = session().record().back().note.toUnicode();
     EXPECT_EQ(note, QStringLiteral("前の席: 3(1行) 17(1行) 22(2行) 40(2行) / 離す: 1-2 3-17 8-30 / 前に隣同士: 過去5回 %1組")
                         .arg(mates.size()));
 
@@ -149,7 +149,7 @@ TEST_F(ClassConditions, ConditionsThatCannotBeMetAreRefusedAtPreparationWithThei
     EXPECT_EQ(status(), QStringLiteral("前の席の生徒6人に、前から1行の空席は5席です！"));
     EXPECT_FALSE(form().Button1->isEnabled());
     EXPECT_EQ(form().Memo1->count(), 0);
-    EXPECT_EQ(form().DrawRecord.back().note.toUnicode(), status());
+    EXPECT_EQ(session().record().back().note.toUnicode(), status());
 }
 
 // Conditions name students by attendance number: a roster edited so that
@@ -237,17 +237,17 @@ TEST_F(ClassConditions, AStopNeverWritesASeatThatTheEditedRosterBreaks) {
     form().Timer1->stop();
     form().Timer1Timer();
     const QString shown = form().Label1->text();
-    const Position p = form().seatLayout.position(SeatNumber(shown.toInt()));
+    const Position p = session().layout().position(SeatNumber(shown.toInt()));
     // Student 2 takes the seat in front of or behind the one on show.
     const Position beside{p.col, p.row == 0 ? 1 : p.row - 1};
-    setSeat(2, form().seatLayout.cell(beside.col, beside.row).toUnicode());
+    setSeat(2, session().layout().cell(beside.col, beside.row).toUnicode());
     clickWithoutBox(); // Stop: no box, no seat
     EXPECT_EQ(seatOf(1), QString());
     EXPECT_TRUE(form().Timer1->isActive()) << "the spin goes on";
     form().Timer1->stop();
     for (int i = 0; i < 200 && seatOf(1).isEmpty(); ++i) {
         form().Timer1Timer();
-        const Position now = form().seatLayout.position(SeatNumber(form().Label1->text().toInt()));
+        const Position now = session().layout().position(SeatNumber(form().Label1->text().toInt()));
         const bool breaks = std::abs(now.col - beside.col) <= 1 && std::abs(now.row - beside.row) <= 1;
         EXPECT_FALSE(breaks) << "a tick showed a seat beside student 2";
         if (!breaks) {
@@ -274,5 +274,5 @@ TEST_F(ClassConditions, ADrawUnderConditionsReplaysFromItsRecord) {
     EXPECT_EQ(replayed.stops, 40);
     EXPECT_EQ(replayed.refusals, 0);
     EXPECT_EQ(status(), completeText);
-    EXPECT_EQ(form().classRoster.bytes(), readFile(data + QStringLiteral("class40c-drawn.csv")));
+    EXPECT_EQ(session().roster().bytes(), readFile(data + QStringLiteral("class40c-drawn.csv")));
 }

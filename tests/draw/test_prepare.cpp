@@ -45,7 +45,7 @@ TEST_F(Prepare, NothingButThePoolBeforeARosterFileIsOpened) {
     EXPECT_EQ(status(), QString());
     EXPECT_FALSE(f.Button1->isEnabled());
     EXPECT_EQ(f.Memo1->count(), 0);
-    EXPECT_EQ(f.draw.turnRow(), 0);
+    EXPECT_EQ(session().draw().turnRow(), 0);
     EXPECT_EQ(chart(), before);
 }
 
@@ -116,7 +116,7 @@ TEST_F(Prepare, AFreshClassGetsEveryFreeSeatAndTheFirstStudentsTurn) {
     EXPECT_EQ(pool(), numbers(1, 30));
     EXPECT_EQ(f.Memo1->toPlainText(), numbers(1, 30).join(QLatin1Char('\n')));
     EXPECT_FALSE(f.Memo1->isVisible());
-    EXPECT_EQ(f.draw.turnRow(), 1);
+    EXPECT_EQ(session().draw().turnRow(), 1);
     EXPECT_EQ(status(), turnText(QStringLiteral("生徒01")));
     EXPECT_TRUE(f.Button1->isEnabled());
     EXPECT_EQ(f.Button1->text(), QStringLiteral("スタート"));
@@ -138,7 +138,7 @@ TEST_F(Prepare, RunsOnTurningToTheDrawPageOnOpeningAndOnThePrepareAgainButton) {
     EXPECT_EQ(pool(), numbers(1, 10));
     clickTab(1);
     EXPECT_EQ(pool(), numbers(1, 10, {5}));
-    EXPECT_EQ(f.draw.turnRow(), 2);
+    EXPECT_EQ(session().draw().turnRow(), 2);
 
     setSeat(2, QStringLiteral("7"));
     f.Button6->click();
@@ -152,7 +152,7 @@ TEST_F(Prepare, RunsOnTurningToTheDrawPageOnOpeningAndOnThePrepareAgainButton) {
         f.ToolButton1->click();
     }
     EXPECT_EQ(pool(), numbers(2, 10, {5, 7}));
-    EXPECT_EQ(f.draw.turnRow(), 4);
+    EXPECT_EQ(session().draw().turnRow(), 4);
     EXPECT_EQ(cellText(f.StringGrid1, 0, 0), QStringLiteral("生徒03"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(Prepare, CasesOfRosterAndLayout) {
         const bool ready = c.status.endsWith(QStringLiteral("さんの番です！"));
         EXPECT_EQ(f.Button1->isEnabled(), ready);
         if (c.turnRow >= 0) {
-            EXPECT_EQ(f.draw.turnRow(), c.turnRow);
+            EXPECT_EQ(session().draw().turnRow(), c.turnRow);
         }
         const bool failed = c.status == countText || c.status == rosterText;
         if (failed) {

@@ -313,7 +313,8 @@ TEST_F(Presenter, AWholeClassDrawnFromTheProjectorWithTheKeyboardAlone) {
     f.ToolButton4->click();
     f.Button6->click();
     f.CB_tonari->setChecked(true);
-    f.DrawRecord.clear();
+    // The record keeps the first draw too: this one's lines come after it.
+    const size_t earlier = session().record().size();
     clickTab(1);
 
     key(f.StringGrid1, Qt::Key_F11);
@@ -348,7 +349,10 @@ TEST_F(Presenter, AWholeClassDrawnFromTheProjectorWithTheKeyboardAlone) {
     QSet<QByteArray> seats;
     int refusedLines = 0;
     int stopLines = 0;
-    for (const QByteArray &line : readFile(path(QStringLiteral("record.csv"))).split('\n')) {
+    const QList<QByteArray> recordLines = readFile(path(QStringLiteral("record.csv"))).split('\n');
+    ASSERT_GT(recordLines.size(), static_cast<qsizetype>(earlier));
+    // The header and the seed come before the events.
+    for (const QByteArray &line : recordLines.mid(static_cast<qsizetype>(earlier) + 2)) {
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() < 6)
             continue;

@@ -78,7 +78,7 @@ TEST_F(Record, EveryEventOfTheDrawIsKeptShownAndSavedOnlyWhenAsked) {
     f.StringGrid_Settei->setCell(5, 7, sj("×"));
     f.Button6->click();
 
-    const std::vector<drawrecord::Event> &events = f.DrawRecord;
+    const std::vector<drawrecord::Event> &events = session().record();
     ASSERT_EQ(events.size(), 7u);
     const struct {
         Kind kind;
@@ -198,7 +198,7 @@ TEST_F(Record, ARecordedDrawReplaysFromItsSeedAndStopMoments) {
     }
     ASSERT_EQ(status(), completeText);
     const std::uint32_t seed = rng::seedValue();
-    const std::vector<drawrecord::Event> recorded = form().DrawRecord;
+    const std::vector<drawrecord::Event> recorded = session().record();
     QStringList seats;
     for (int row = 1; row <= 48; ++row)
         seats << seatOf(row);

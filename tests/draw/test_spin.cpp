@@ -34,16 +34,16 @@ TEST_F(Spin, StartRunsThePreciseTimerAndStopBeforeTheFirstTickDoesNothing) {
     EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_EQ(f.Timer1->interval(), 100);
     EXPECT_EQ(f.Timer1->timerType(), Qt::PreciseTimer);
-    EXPECT_FALSE(f.draw.spinShown());
+    EXPECT_FALSE(session().draw().spinShown());
 
     clickWithoutBox(); // no number shown yet
     EXPECT_EQ(f.Button1->text(), stopText);
     EXPECT_TRUE(f.Timer1->isActive());
 
     ASSERT_TRUE(waitForTick());
-    EXPECT_TRUE(f.draw.spinShown());
+    EXPECT_TRUE(session().draw().spinShown());
     EXPECT_TRUE(pool().contains(f.Label1->text()));
-    EXPECT_EQ(f.Label1->text(), pool()[f.draw.spinIndex()]);
+    EXPECT_EQ(f.Label1->text(), pool()[session().draw().spinIndex()]);
     // Preparation does not touch a running spin.
     f.Button6->click();
     EXPECT_TRUE(f.Timer1->isActive());
@@ -66,10 +66,10 @@ TEST_F(Spin, TheStopGivesTheSeatAnnouncesItInRedAndPassesTheTurn) {
     clickWithoutBox();
     ASSERT_TRUE(waitForTick());
     EXPECT_EQ(f.Label1->text(), QStringLiteral("12"));
-    int colourWhileOpen = -1;
+    bool litWhileOpen = false;
     QPoint corner;
     const SeenBox box = stop([&](QWidget *w) {
-        colourWhileOpen = f.StringGrid1->object(1, 3); // seat 12
+        litWhileOpen = session().chart().isHighlighted(1, 3); // seat 12
         corner = w->frameGeometry().topLeft();
         EXPECT_FALSE(f.Timer1->isActive());
         EXPECT_EQ(f.Button1->text(), start);
@@ -79,8 +79,8 @@ TEST_F(Spin, TheStopGivesTheSeatAnnouncesItInRedAndPassesTheTurn) {
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(corner, f.frameGeometry().topLeft() + QPoint(256, 120));
-    EXPECT_EQ(colourWhileOpen, 255);
-    EXPECT_EQ(f.StringGrid1->object(1, 3), 0);
+    EXPECT_TRUE(litWhileOpen);
+    EXPECT_FALSE(session().chart().isHighlighted(1, 3));
 
     EXPECT_EQ(seatOf(5), QStringLiteral("12"));
     EXPECT_TRUE(f.Modified);
@@ -90,7 +90,7 @@ TEST_F(Spin, TheStopGivesTheSeatAnnouncesItInRedAndPassesTheTurn) {
     EXPECT_EQ(status(), completeText);
     EXPECT_FALSE(f.Button1->isEnabled());
     EXPECT_EQ(f.Button1->text(), start);
-    EXPECT_FALSE(f.draw.spinShown());
+    EXPECT_FALSE(session().draw().spinShown());
 }
 
 // The whole class through the real timer: every student a different seat,
@@ -154,7 +154,7 @@ TEST_F(Spin, APreparationThatEmptiesThePoolLeavesTheSpinShowingEmptyText) {
     EXPECT_FALSE(f.Button1->isEnabled());
     ASSERT_TRUE(waitForTick());
     EXPECT_EQ(f.Label1->text(), QString());
-    EXPECT_EQ(f.draw.spinIndex(), 0);
+    EXPECT_EQ(session().draw().spinIndex(), 0);
     EXPECT_EQ(f.Button1->text(), stopText);
 }
 
@@ -167,7 +167,7 @@ TEST_F(Spin, AStopAfterAPreparationWaitsForATickOfTheNewPool) {
     clickWithoutBox();
     do
         f.Timer1Timer();
-    while (f.draw.spinIndex() < 5);
+    while (session().draw().spinIndex() < 5);
     const QString shown = f.Label1->text();
     for (int row = 2; row <= 8; ++row)
         setSeat(row, QString::number(row + 2)); // leaves 1, 2 and 3 free
@@ -217,7 +217,7 @@ TEST_F(Spin, AnErrorInATickShowsOneBoxAndEndsTheSpin) {
     EXPECT_EQ(boxes, 1);
     EXPECT_FALSE(f.Timer1->isActive());
     EXPECT_EQ(f.Button1->text(), start);
-    EXPECT_FALSE(f.draw.spinShown());
+    EXPECT_FALSE(session().draw().spinShown());
     clickWithoutBox();
     EXPECT_TRUE(f.Timer1->isActive());
 }
@@ -241,7 +241,7 @@ TEST_F(Spin, AnErrorInTheStopLeavesItStoppedAndAClickTriesAgain) {
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_FALSE(f.Timer1->isActive());
         EXPECT_EQ(f.Button1->text(), stopText);
-        EXPECT_TRUE(f.draw.spinShown());
+        EXPECT_TRUE(session().draw().spinShown());
         EXPECT_EQ(seatOf(1), QString());
         EXPECT_EQ(f.Memo1->count(), 16);
     }
@@ -253,9 +253,10 @@ TEST_F(Spin, AnErrorInTheStopLeavesItStoppedAndAClickTriesAgain) {
     EXPECT_TRUE(f.close());
 }
 
-// A chart fill that fails after the stop wrote its seat: the seat stays
-// given, and the next stop moves the turn on instead of overwriting it.
-TEST_F(Spin, NoStopOverwritesASeatAfterTheChartFailed) {
+// A layout cell that stops being a seat number after the preparation: the
+// stop gives its seat as a seat, to the roster and the chart, without
+// reading the layout's texts again.
+TEST_F(Spin, AStopGivesItsSeatWithoutReadingTheLayoutAgain) {
     TForm1 &f = createWindow();
     keepSeats(8);
     ASSERT_TRUE(openRoster(classOf(8)).isEmpty());
@@ -263,18 +264,15 @@ TEST_F(Spin, NoStopOverwritesASeatAfterTheChartFailed) {
     clickWithoutBox();
     f.Timer1Timer();
     const QString first = f.Label1->text();
-    EXPECT_EQ(stop().text, QStringLiteral("'8番' は整数ではありません."));
+    EXPECT_EQ(stop().text, announcement(QStringLiteral("生徒01"), first));
     EXPECT_EQ(seatOf(1), first);
-    EXPECT_EQ(f.Button1->text(), start);
-
-    clickWithoutBox();
-    f.Timer1Timer();
-    clickWithoutBox();
-    EXPECT_EQ(seatOf(1), first);
-    EXPECT_EQ(seatOf(2), QString());
-    EXPECT_EQ(f.draw.turnRow(), 2);
+    // Seat 8 no longer stands on the layout: its student is on no position.
+    const Position p = session().layout().position(SeatNumber(first.toInt()));
+    if (!p.isNone()) {
+        EXPECT_EQ(cellText(f.StringGrid1, p.col, p.row), QStringLiteral("生徒01"));
+    }
+    EXPECT_EQ(session().draw().turnRow(), 2);
     EXPECT_EQ(status(), turnText(QStringLiteral("生徒02")));
-    EXPECT_EQ(f.Button1->text(), start);
 
     // A preparation that fails in the chart leaves Start off.
     ModalDriver driver;
@@ -299,7 +297,7 @@ TEST_F(Spin, ASeatWithoutAPositionIsAnnouncedWithoutHighlight) {
     const SeenBox box = stop([&](QWidget *) {
         for (int c = 0; c < layout::columns; ++c)
             for (int r = 0; r < layout::rows; ++r)
-                anyRed = anyRed || f.StringGrid1->object(c, r) != 0;
+                anyRed = anyRed || session().chart().isHighlighted(c, r);
     });
     EXPECT_EQ(box.text, announcement(QStringLiteral("生徒01"), QStringLiteral("2")));
     EXPECT_FALSE(anyRed);

@@ -75,7 +75,7 @@ TEST_F(Crash, ChildDrawsUntilKilledWhenStartedByTheKillTests) {
             ::raise(SIGKILL);
         if (n == killAt && moment == Moment::InTheJournalWrite)
             AppendFile::setMidWriteForTesting([] { ::raise(SIGKILL); });
-        const int row = f.draw.turnRow();
+        const int row = session().draw().turnRow();
         stop([&](QWidget *) {
             tell("SHOWN " + QByteArray::number(row) + ' ' + seatOf(row).toUtf8());
             if (n == killAt && moment == Moment::WithTheAnnouncementOpen)

@@ -280,7 +280,7 @@ protected:
     std::map<int, int> drawAll(TForm1 &f, int &refusals) {
         std::map<int, int> freeAtStop;
         for (int stops = 0; f.Button1->isEnabled() && stops < 500; ++stops) {
-            const int row = f.draw.turnRow();
+            const int row = session().draw().turnRow();
             const QString name = cellText(f.StringGrid2, roster::nameCol, row);
             EXPECT_EQ(status(), turnText(name));
             const int free = f.Memo1->count();
@@ -294,7 +294,7 @@ protected:
             const QPoint at = positionOf(shown.toInt());
             bool highlighted = false;
             const SeenBox box = stop([&](QWidget *) {
-                highlighted = f.StringGrid1->object(at.x(), at.y()) != 0;
+                highlighted = session().chart().isHighlighted(at.x(), at.y());
                 EXPECT_FALSE(f.Timer1->isActive());
             });
             EXPECT_EQ(box.caption, QStringLiteral("Kirabo"));
@@ -304,13 +304,13 @@ protected:
                 ++refusals;
                 EXPECT_GE(free, 2);
                 EXPECT_TRUE(seatOf(row).isEmpty());
-                EXPECT_EQ(f.draw.turnRow(), row);
+                EXPECT_EQ(session().draw().turnRow(), row);
                 EXPECT_TRUE(f.Timer1->isActive()); // spins on
                 continue;
             }
             EXPECT_EQ(box.text, announcement(name, shown));
             EXPECT_TRUE(highlighted) << "seat " << shown.toStdString() << " was not shown in red";
-            EXPECT_EQ(f.StringGrid1->object(at.x(), at.y()), 0);
+            EXPECT_FALSE(session().chart().isHighlighted(at.x(), at.y()));
             EXPECT_EQ(cellText(f.StringGrid1, at.x(), at.y()), name);
             EXPECT_EQ(seatOf(row), shown);
             EXPECT_EQ(f.Memo1->count(), free - 1);
@@ -388,7 +388,7 @@ TEST_F(SeatChange, AWholeSeatChangeAndTheNextOne) {
     for (int s = 1; s <= 30; ++s)
         all << QString::number(s);
     EXPECT_EQ(pool(), all);
-    EXPECT_EQ(f->draw.turnRow(), 1);
+    EXPECT_EQ(session().draw().turnRow(), 1);
     EXPECT_TRUE(f->Button1->isEnabled());
     EXPECT_EQ(f->Button1->text(), QStringLiteral("スタート"));
 

@@ -116,7 +116,7 @@ protected:
         WindowTest::SetUp();
         createWindow();
         // The student of roster row n sits at seat n.
-        Roster &students = form().classRoster;
+        Roster &students = session().roster();
         students.cells().setRowCount(layout::maxSeats + 1);
         for (int n = 1; n <= layout::maxSeats; ++n) {
             students.setCell(roster::attendanceCol, n, SjisText::lit(attendanceOf(n).toUtf8().constData()));
@@ -209,7 +209,7 @@ TEST_P(PageCases, ComposesThePage) {
     for (const auto &[col, row, text] : c.cells)
         form().StringGrid_Settei->setCell(col, row, SjisText::lit(text));
     for (int seat : c.vacantSeats)
-        form().classRoster.setCell(roster::seatCol, seat, SjisText());
+        session().roster().setCell(roster::seatCol, seat, SjisText());
     form().Edit_Title->setText(QString::fromUtf8(c.title));
 
     const RecordingCanvas recording = compose();

@@ -196,7 +196,7 @@ TEST_F(Ordering, SortMovesWholeRowsAndLeavesHeaderAndHiddenRows) {
     createWindow();
     fillRoster(f(), {{"", ""}, {"05", ""}, {"", ""}, {"03", ""}, {"01", "hidden"}});
     f().StringGrid2->setGridRowCount(5); // the fifth student is hidden
-    f().classRoster.sortBy(0);
+    session().roster().sortBy(0);
     EXPECT_EQ(rosterRows(f()),
               (QStringList{student("", 2, ""), student("", 0, ""), student("03", 3, ""), student("05", 1, "")}));
     EXPECT_EQ(cellText(f().StringGrid2, 0, 0), QStringLiteral("くじ順"));
@@ -205,7 +205,7 @@ TEST_F(Ordering, SortMovesWholeRowsAndLeavesHeaderAndHiddenRows) {
     EXPECT_EQ(cellText(f().StringGrid2, 4, 5), QStringLiteral("hidden"));
 
     // Any column serves as the key.
-    f().classRoster.sortBy(2);
+    session().roster().sortBy(2);
     EXPECT_EQ(rosterRows(f()),
               (QStringList{student("", 0, ""), student("05", 1, ""), student("", 2, ""), student("03", 3, "")}));
 }

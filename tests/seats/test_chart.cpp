@@ -62,7 +62,7 @@ TEST_F(Chart, RosterWithoutSeatsGivesAnEmptyTableAndTheSeatNumbers) {
     fillRoster(f(), {{"", "", "", "", ""}});
     f().ZasekiYomikomi();
     for (int s = 0; s <= 48; ++s)
-        expectEntry(f().seatTable[SeatNumber(s)], "", "", "", "");
+        expectEntry(session().seats()[SeatNumber(s)], "", "", "", "");
     expectChartIsLayout();
     EXPECT_EQ(chart(0, 0), QStringLiteral("1"));
     EXPECT_EQ(chart(5, 7), QStringLiteral("48"));
@@ -74,11 +74,11 @@ TEST_F(Chart, StudentsAtSeatsThreeAndSevenShowTheirNames) {
                      {"02", "9", "田中", "たなか", ""},
                      {"03", "12", "鈴木", "すずき", "3"}});
     f().ZasekiYomikomi();
-    expectEntry(f().seatTable[SeatNumber(3)], "3", "12", "鈴木", "すずき");
-    expectEntry(f().seatTable[SeatNumber(7)], "7", "4", "佐藤 花子", "さとう はなこ");
+    expectEntry(session().seats()[SeatNumber(3)], "3", "12", "鈴木", "すずき");
+    expectEntry(session().seats()[SeatNumber(7)], "7", "4", "佐藤 花子", "さとう はなこ");
     for (int s = 1; s <= 48; ++s)
         if (s != 3 && s != 7)
-            expectEntry(f().seatTable[SeatNumber(s)], "", "", "", "");
+            expectEntry(session().seats()[SeatNumber(s)], "", "", "", "");
     for (int s = 1; s <= 48; ++s) {
         const QPoint p = seatCell(s);
         const QString want = s == 3   ? QStringLiteral("鈴木")
@@ -90,7 +90,7 @@ TEST_F(Chart, StudentsAtSeatsThreeAndSevenShowTheirNames) {
     EXPECT_EQ(chart(0, 6), QStringLiteral("佐藤 花子"));
 
     // Running it again with nothing changed gives the same table and chart.
-    const SeatTable table = f().seatTable;
+    const SeatTable table = session().seats();
     QStringList before;
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 8; ++r)
@@ -102,8 +102,8 @@ TEST_F(Chart, StudentsAtSeatsThreeAndSevenShowTheirNames) {
             after << chart(c, r);
     EXPECT_EQ(after, before);
     for (int s = 1; s <= 48; ++s) {
-        EXPECT_EQ(f().seatTable[SeatNumber(s)].seatText, table[SeatNumber(s)].seatText);
-        EXPECT_EQ(f().seatTable[SeatNumber(s)].name, table[SeatNumber(s)].name);
+        EXPECT_EQ(session().seats()[SeatNumber(s)].seatText, table[SeatNumber(s)].seatText);
+        EXPECT_EQ(session().seats()[SeatNumber(s)].name, table[SeatNumber(s)].name);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(Chart, SeatTextsAreReadAsIntegerText) {
         SCOPED_TRACE(c.what);
         fillRoster(f(), c.roster);
         f().ZasekiYomikomi();
-        expectEntry(f().seatTable[SeatNumber(c.seat)], c.entry.seat, c.entry.attendance, c.entry.name,
+        expectEntry(session().seats()[SeatNumber(c.seat)], c.entry.seat, c.entry.attendance, c.entry.name,
                     c.entry.reading);
         const QPoint p = seatCell(c.seat);
         EXPECT_EQ(chart(p.x(), p.y()), QString::fromUtf8(c.shown));
@@ -158,15 +158,16 @@ TEST_F(Chart, MarksKeepWhatTheNumberingCopiedAndALayoutClickBringsNumbersBack) {
     expectChartIsLayout();
     EXPECT_EQ(chart(0, 1), QStringLiteral("1"));
     EXPECT_EQ(chart(3, 3), QStringLiteral("×"));
-    // The table keeps the last fill until the next one.
-    EXPECT_EQ(f().seatTable[SeatNumber(47)].name, sj("中村"));
+    // Who sits where follows the roster at once: 中村 kept the place at the
+    // back and took its new number, 46; the chart shows it at the next fill.
+    EXPECT_EQ(session().seats()[SeatNumber(46)].name, sj("中村"));
 
     f().ZasekiYomikomi();
     EXPECT_EQ(chart(0, 1), QStringLiteral("山本"));
     EXPECT_EQ(chart(3, 3), QStringLiteral("×"));
     // 中村 kept the place at the back and took its new number, 46.
     EXPECT_EQ(cellText(f().StringGrid2, 4, 2), QStringLiteral("46"));
-    EXPECT_TRUE(f().seatTable[SeatNumber(47)].name.isEmpty());
+    EXPECT_TRUE(session().seats()[SeatNumber(47)].name.isEmpty());
     EXPECT_EQ(chart(5, 6), QStringLiteral("45"));
     EXPECT_EQ(chart(5, 7), QStringLiteral("中村"));
 }
@@ -183,7 +184,7 @@ TEST_F(Chart, LayoutNumbersWithoutASeatShowTheLayoutText) {
         EXPECT_EQ(chart(2, r), QString::fromUtf8(odd[r])) << r;
     EXPECT_EQ(chart(2, 6), QStringLiteral("23"));
     EXPECT_EQ(chart(5, 7), QStringLiteral("井上"));
-    EXPECT_EQ(f().seatTable[SeatNumber(17)].name, sj("木村"));
+    EXPECT_EQ(session().seats()[SeatNumber(17)].name, sj("木村"));
 }
 
 // The roster check keeps such seats from a fill; called anyway, the table is
@@ -195,10 +196,10 @@ TEST_F(Chart, RosterSeatsOutsideTheTableAreLeftOut) {
                      {"03", "3", "負", "", "-5"},
                      {"04", "4", "林", "はやし", "48"}});
     f().ZasekiYomikomi();
-    expectEntry(f().seatTable[SeatNumber(0)], "", "", "", "");
-    expectEntry(f().seatTable[SeatNumber(48)], "48", "4", "林", "はやし");
+    expectEntry(session().seats()[SeatNumber(0)], "", "", "", "");
+    expectEntry(session().seats()[SeatNumber(48)], "48", "4", "林", "はやし");
     for (int s = 1; s < 48; ++s)
-        EXPECT_TRUE(f().seatTable[SeatNumber(s)].name.isEmpty()) << s;
+        EXPECT_TRUE(session().seats()[SeatNumber(s)].name.isEmpty()) << s;
     EXPECT_EQ(chart(5, 7), QStringLiteral("林"));
     EXPECT_EQ(chart(0, 0), QStringLiteral("1"));
 }
@@ -213,7 +214,7 @@ TEST_F(Chart, ALayoutCellThatIsNoIntegerEndsTheFillWhereItStands) {
     } catch (const ConversionError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'x' は整数ではありません"));
     }
-    EXPECT_EQ(f().seatTable[SeatNumber(20)].name, sj("渡辺")); // the table is complete
+    EXPECT_EQ(session().seats()[SeatNumber(20)].name, sj("渡辺")); // the table is complete
     EXPECT_EQ(chart(0, 1), QStringLiteral("伊藤"));
     EXPECT_EQ(chart(1, 2), QStringLiteral("11"));
     EXPECT_EQ(chart(1, 3), QStringLiteral("12")); // still the last numbering's text
@@ -228,9 +229,9 @@ TEST_F(Chart, ASeatTextThatIsNoIntegerLeavesTheChartUntouched) {
                      {"02", "2", "加藤", "かとう", "5 "},
                      {"03", "3", "吉田", "よしだ", "4"}});
     EXPECT_THROW(f().ZasekiYomikomi(), ConversionError);
-    EXPECT_EQ(f().seatTable[SeatNumber(3)].name, sj("小林"));
-    EXPECT_TRUE(f().seatTable[SeatNumber(2)].name.isEmpty());
-    EXPECT_TRUE(f().seatTable[SeatNumber(4)].name.isEmpty());
+    // Who sits where is not answered while a seat is no number: the printout
+    // is refused the same way.
+    EXPECT_THROW(session().seats(), ConversionError);
     EXPECT_EQ(chart(0, 1), QStringLiteral("伊藤"));
     EXPECT_EQ(chart(0, 2), QStringLiteral("3"));
     EXPECT_EQ(chart(2, 3), QStringLiteral("渡辺"));
@@ -252,7 +253,7 @@ TEST_F(ChartHighlight, PaintCellTurnsOneCellRedWithItsTextAndBackAgain) {
     ASSERT_EQ(before.pixelColor(cell.bottomRight()), base);
 
     f().PaintCell(2, 3, true);
-    EXPECT_EQ(f().StringGrid1->object(2, 3), 255);
+    EXPECT_TRUE(session().chart().isHighlighted(2, 3));
     const QImage red = shot();
     int redPixels = 0;
     int textPixels = 0;
@@ -278,7 +279,7 @@ TEST_F(ChartHighlight, PaintCellTurnsOneCellRedWithItsTextAndBackAgain) {
             }
 
     f().PaintCell(2, 3, false);
-    EXPECT_EQ(f().StringGrid1->object(2, 3), 0);
+    EXPECT_FALSE(session().chart().isHighlighted(2, 3));
     EXPECT_TRUE(shot() == before);
 }
 
@@ -320,7 +321,7 @@ TEST_F(ChartHighlight, TheHighlightSurvivesFillAndNumberingAndShowsTheName) {
         clickCell(f().StringGrid_Settei, 5, 0);
     }
     f().ZasekiYomikomi();
-    EXPECT_EQ(f().StringGrid1->object(0, 4), 255);
+    EXPECT_TRUE(session().chart().isHighlighted(0, 4));
     const QImage img = shot();
     const QRect cell = drawnRect(0, 4);
     EXPECT_EQ(img.pixelColor(cell.bottomRight()), QColor(255, 0, 0));
@@ -340,8 +341,8 @@ TEST_F(ChartHighlight, APositionOutsideTheChartChangesNothing) {
     f().PaintCell(0, 8, true);
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 8; ++r)
-            EXPECT_EQ(f().StringGrid1->object(c, r), 0);
-    EXPECT_EQ(f().StringGrid1->object(6, 0), 0);
-    EXPECT_EQ(f().StringGrid1->object(0, 8), 0);
+            EXPECT_FALSE(session().chart().isHighlighted(c, r));
+    EXPECT_FALSE(session().chart().isHighlighted(6, 0));
+    EXPECT_FALSE(session().chart().isHighlighted(0, 8));
     EXPECT_TRUE(shot() == before);
 }

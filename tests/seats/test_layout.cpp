@@ -134,11 +134,11 @@ TEST_F(Layout, SeatSearchComparesTextNotNumbers) {
 
 TEST_F(Layout, NumberingOverwritesNamesOnTheChart) {
     form().StringGrid1->setCell(0, 0, sj("山田"));
-    form().StringGrid1->setObject(0, 0, 255);
+    session().chart().highlight(Position{0, 0});
     clickCell(grid, 5, 7);
     EXPECT_EQ(cellText(form().StringGrid1, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(cellText(form().StringGrid1, 5, 7), QStringLiteral("×"));
-    EXPECT_EQ(form().StringGrid1->object(0, 0), 255); // highlights are left alone
+    EXPECT_TRUE(session().chart().isHighlighted(0, 0)); // highlights are left alone
 }
 
 } // namespace

@@ -62,7 +62,7 @@ protected:
         clickTab(2);
     }
 
-    Position placeOf(int row) const { return form().seatLayout.position(SeatNumber(seatOf(row).toInt())); }
+    Position placeOf(int row) const { return session().layout().position(SeatNumber(seatOf(row).toInt())); }
     QString nameOf(int row) const { return QStringLiteral("生徒%1").arg(row, 2, 10, QLatin1Char('0')); }
     int rowAt(Position p) const {
         for (int row = 1; row <= 30; ++row)
@@ -80,7 +80,7 @@ protected:
     // students who hold seats at the places the draw gave them.
     void expectChartShowsEveryoneAtTheirPlace() {
         for (int row = 1; row <= 30; ++row) {
-            if (form().classRoster.isWithoutSeat(row))
+            if (session().roster().isWithoutSeat(row))
                 continue;
             const Position p = places[static_cast<size_t>(row - 1)];
             EXPECT_EQ(placeOf(row), p) << nameOf(row).toStdString();

@@ -20,6 +20,7 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
     window.reset();
+    classSession.reset();
     sys::setExecutablePathForTesting(QString());
     sys::setUserDataFolderForTesting(QString());
     sys::setDocumentsFolderForTesting(QString());
@@ -27,7 +28,9 @@ void WindowTest::TearDown() {
 }
 
 TForm1 &WindowTest::createWindow() {
-    window = std::make_unique<TForm1>();
+    window.reset();
+    classSession = std::make_unique<ClassSession>();
+    window = std::make_unique<TForm1>(*classSession);
     window->show();
     return *window;
 }

@@ -22,6 +22,9 @@ protected:
     // in place first write it and then call this.
     TForm1 &createWindow();
     TForm1 &form() { return *window; }
+    // The class session the window shows.
+    ClassSession &session() { return *classSession; }
+    const ClassSession &session() const { return *classSession; }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString exePath() const { return dir.filePath(QStringLiteral("kirabo")); }
@@ -29,6 +32,8 @@ protected:
     // The user's data folder, where the journal of the draw goes.
     QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
 
+    // The window goes before the session it shows.
+    std::unique_ptr<ClassSession> classSession;
     std::unique_ptr<TForm1> window;
     QTemporaryDir dir;
     QByteArray oldHome;

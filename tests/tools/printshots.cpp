@@ -59,8 +59,9 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     sys::setExecutablePathForTesting(home.filePath(QStringLiteral("kirabo")));
 
-    TForm1 form;
-    form.classRoster.read(textfile::readAll(QString::fromLocal8Bit(argv[2])));
+    ClassSession session;
+    TForm1 form(session);
+    session().roster().read(textfile::readAll(QString::fromLocal8Bit(argv[2])));
     // Five full rows at the front and two seats behind them.
     for (int c = 0; c < layout::columns; ++c)
         for (int r = 5; r < layout::rows; ++r)

@@ -58,7 +58,7 @@ static void fitLayout(TForm1 &form) {
 }
 
 static void drawAThird(TForm1 &form, const QString &rosterFile) {
-    form.classRoster.read(textfile::readAll(rosterFile));
+    session().roster().read(textfile::readAll(rosterFile));
     form.OpenDialog1.fileName = rosterFile;
     form.SaveDialog1.fileName = rosterFile;
     fitLayout(form);
@@ -306,7 +306,8 @@ int main(int argc, char **argv) {
     initApplication(app);
     sys::setExecutablePathForTesting(home.filePath(QStringLiteral("kirabo")));
 
-    TForm1 form;
+    ClassSession session;
+    TForm1 form(session);
     form.move(0, 0);
     form.show();
     settle();
