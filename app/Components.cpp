@@ -306,7 +306,7 @@ void TForm1::createDrawPage() {
 
     // Shown before the first Start: the record, once saved, reveals the seed.
     Label_Seed = new QLabel(page);
-    Label_Seed->setObjectName(QStringLiteral("SeedFingerprint"));
+    Label_Seed->setObjectName(QStringLiteral("Label_Seed"));
     Label_Seed->setGeometry(288, 168, 132, 14);
     Label_Seed->setAlignment(Qt::AlignCenter);
 
@@ -315,7 +315,7 @@ void TForm1::createDrawPage() {
     Label_NoRoster = new QLabel(QStringLiteral("名簿がないのでスタートできません。\n"
                                                "「名簿」のページで開くか作ってください。"),
                                 page);
-    Label_NoRoster->setObjectName(QStringLiteral("NoRosterHint"));
+    Label_NoRoster->setObjectName(QStringLiteral("Label_NoRoster"));
     Label_NoRoster->setGeometry(264, 68, 241, 32);
     Label_NoRoster->setAlignment(Qt::AlignCenter);
 
@@ -357,6 +357,7 @@ void TForm1::createSettingsPage() {
     Panel_SeatCount = new SeatCountView(Panel4, [this] {
         return SeatCount{SeatAmount(), session.hasRoster() ? std::optional(session.roster().studentCount()) : std::nullopt};
     });
+    Panel_SeatCount->setObjectName(QStringLiteral("Panel_SeatCount"));
     Panel_SeatCount->setGeometry(311, 5, 178, 32);
     Panel_SeatCount->follow({StringGrid_Settei->cells(), StringGrid2->cells()});
 
@@ -379,8 +380,11 @@ void TForm1::createSettingsPage() {
     SpinBox_Rounds->setGeometry(Label_Rounds->geometry().right() + 8, 450, 56, 20);
     SpinBox_Rounds->setRange(1, 10);
     SpinBox_Rounds->setSuffix(QStringLiteral(" 回"));
+    Label_Rounds->setObjectName(QStringLiteral("Label_Rounds"));
     Button_Conditions = button(page, "座席の条件...", QRect(88, 478, 138, 25));
+    Button_Conditions->setObjectName(QStringLiteral("Button_Conditions"));
     Button_History = button(page, "席替えの履歴...", QRect(232, 478, 137, 25));
+    Button_History->setObjectName(QStringLiteral("Button_History"));
     // Reached with the mouse, like the draw page's extra buttons: the keys
     // walk the page's controls as they always did.
     for (QWidget *w : std::initializer_list<QWidget *>{SpinBox_Rounds, Button_Conditions, Button_History})
@@ -411,6 +415,8 @@ void TForm1::createPresenterControls() {
     Button_Projector->setGeometry(374, 470, 131, 27);
     Button_Record = new QPushButton(QStringLiteral("くじ引きの記録"), TabSheet1);
     Button_Record->setGeometry(374, 503, 131, 27);
+    Button_Projector->setObjectName(QStringLiteral("Button_Projector"));
+    Button_Record->setObjectName(QStringLiteral("Button_Record"));
     for (QPushButton *b : {Button_Projector, Button_Record})
         b->setFocusPolicy(Qt::ClickFocus);
 

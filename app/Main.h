@@ -35,6 +35,7 @@ class GuideWindow;
 class OpenClassLabel;
 class PresenterKeys;
 class RecentRostersMenu;
+class RosterCommands;
 class SeatCountView;
 struct GridDrawState;
 
@@ -81,8 +82,6 @@ public:
     StringGrid *StringGrid1 = nullptr; // the seat chart grid
     QLabel *Image2 = nullptr;          // banner
     QLabel *Label5 = nullptr;          // version
-    QLabel *Label_Seed = nullptr;      // the fingerprint of the generator's seed
-    QLabel *Label_NoRoster = nullptr;  // why Start waits, until a roster comes
     TextList *Memo1 = nullptr;         // hidden: shows the free-seat pool
 
     // ---- Print and seat settings page ----
@@ -101,11 +100,6 @@ public:
     QPushButton *Button5 = nullptr; // save settings over the file
     QCheckBox *CB_tonari = nullptr; // neighbour-rule switch
     QPushButton *BitBtn2 = nullptr; // close
-    QLabel *Label_Rounds = nullptr;
-    QSpinBox *SpinBox_Rounds = nullptr;   // how many past seat changes the neighbour rule looks at
-    QPushButton *Button_Conditions = nullptr; // "座席の条件..."
-    QPushButton *Button_History = nullptr;    // "席替えの履歴..."
-    SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
 
     // ---- Components without a place on a page ----
     QTimer *Timer1 = nullptr; // spin timer, 100 ms
@@ -175,10 +169,6 @@ public:
     bool Otonaricheck(std::int32_t row, std::int32_t drawn) const;
 
     // ---- In front of the class: the projector view, presenter keys, the record ----
-    QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
-    QPushButton *Button_Record = nullptr;    // shows the record of the draw
-    ProjectorView *Projector = nullptr;      // the full-screen view while it is open
-    FileDialog SaveDialogRecord{FileDialog::Mode::Save};
     void createPresenterControls();
     void ButtonProjectorClick();
     void showProjector();
@@ -191,16 +181,6 @@ public:
     // when a roster was opened for it.
     bool resumeUnfinishedDraw();
     // ---- The class made in the program: a new roster, rows, a paste ----
-    QWidget *Panel_RosterCommands = nullptr;  // beside the roster grid
-    QPushButton *Button_NewRoster = nullptr;  // "新しい名簿"
-    QPushButton *Button_AddRow = nullptr;     // "行の追加"
-    QPushButton *Button_DeleteRows = nullptr; // "行の削除"
-    QPushButton *Button_Paste = nullptr;      // "貼り付け"
-    // The same commands in the grid's context menu and on its keys.
-    QAction *Action_NewRoster = nullptr;
-    QAction *Action_AddRow = nullptr;
-    QAction *Action_DeleteRows = nullptr;
-    QAction *Action_Paste = nullptr;
     QWidget *createRosterCommands();
     void NewRosterClick();
     void AddRowClick();
@@ -209,8 +189,6 @@ public:
     // Paste in a cell's editor: one cell into the editor, cells into the grid.
     void StringGrid2PasteRequested();
     // Undo and redo in the roster: Ctrl+Z, Ctrl+Y and the grid's context menu.
-    QAction *Action_Undo = nullptr;
-    QAction *Action_Redo = nullptr;
     void UndoClick();
     void RedoClick();
     // Runs a command on the roster as one step of its undo history; an edit
@@ -242,8 +220,6 @@ public:
     void RvSystem1Print(PageCanvas &sender); // composes the one page of the seat chart
 
     // ---- The guide (F1, "使い方") and the sample class ----
-    QToolButton *Button_Guide = nullptr; // "使い方", in the corner of the tab row
-    GuideWindow *Guide = nullptr;        // the guide's window, once opened
     void createGuideControls();
     // Opens the guide at the section of the page shown (F1), or at its top.
     void showGuide(bool atPageSection);
@@ -254,9 +230,6 @@ public:
     static QString sampleFolder();
 
     // ---- Which class is open, and the rosters opened last ----
-    RecentRosters recentRosters;
-    OpenClassLabel *Label_Class = nullptr;    // in the corner of the tab row, beside "使い方"
-    RecentRostersMenu *Menu_Recent = nullptr; // ToolButton1's menu
     void createOpenClassControls();
     // The class's name as the record and the PDF give it.
     QString className() const;
@@ -286,6 +259,30 @@ private:
     void showPool();
 
     ClassSession &session;
+
+    // ---- What the program adds to the pages ----
+    QLabel *Label_Seed = nullptr;      // the fingerprint of the generator's seed
+    QLabel *Label_NoRoster = nullptr;  // why Start waits, until a roster comes
+    QLabel *Label_Rounds = nullptr;
+    QSpinBox *SpinBox_Rounds = nullptr;   // how many past seat changes the neighbour rule looks at
+    QPushButton *Button_Conditions = nullptr; // "座席の条件..."
+    QPushButton *Button_History = nullptr;    // "席替えの履歴..."
+    SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
+    QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
+    QPushButton *Button_Record = nullptr;    // shows the record of the draw
+    ProjectorView *Projector = nullptr;      // the full-screen view while it is open
+    FileDialog SaveDialogRecord{FileDialog::Mode::Save};
+    RosterCommands *Panel_RosterCommands = nullptr; // beside the roster grid, with the grid's menu
+    // Undo and redo offered as far as the roster's steps allow.
+    void showUndoState();
+    QAction *Action_Undo = nullptr;
+    QAction *Action_Redo = nullptr;
+    QToolButton *Button_Guide = nullptr; // "使い方", in the corner of the tab row
+    GuideWindow *Guide = nullptr;        // the guide's window, once opened
+    RecentRosters recentRosters;
+    OpenClassLabel *Label_Class = nullptr;    // in the corner of the tab row, beside "使い方"
+    RecentRostersMenu *Menu_Recent = nullptr; // ToolButton1's menu
+
     // The bytes the settings file held for the title and the two folders.
     settings::StoredBytes settingsRead;
     // The neighbour rule as the check box and the rounds box set it.

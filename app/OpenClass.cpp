@@ -23,12 +23,14 @@ void TForm1::createOpenClassControls() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     Label_Class = new OpenClassLabel(corner);
+    Label_Class->setObjectName(QStringLiteral("Label_Class"));
     row->addWidget(Label_Class, 1);
     row->addWidget(Button_Guide);
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
 
     // The open button keeps its place and size; its arrow holds the list.
     Menu_Recent = new RecentRostersMenu(recentRosters, ToolButton1);
+    Menu_Recent->setObjectName(QStringLiteral("Menu_Recent"));
     ToolButton1->setMenu(Menu_Recent);
     ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
     connect(Menu_Recent, &RecentRostersMenu::chosen, this,

@@ -1,17 +1,15 @@
 #include "app/Main.h"
 
+#include "controls/RosterCommands.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 #include "roster/PastedText.h"
 #include "seats/Classroom.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QItemSelectionModel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,11 +25,6 @@ namespace {
 constexpr int mostStudents = layout::maxSeats;
 // The students a question to remove rows names one by one; the rest it counts.
 constexpr int studentsNamed = 5;
-
-void showUndoState(QAction *undo, QAction *redo, const RosterUndo &steps) {
-    undo->setEnabled(steps.canUndo());
-    redo->setEnabled(steps.canRedo());
-}
 
 // After a step taken back or done again: the roster has changed, and the
 // cell the step changed first is current, where the teacher sees it.
@@ -63,67 +56,29 @@ QString removalQuestion(const Roster &roster, int first, int last) {
 } // namespace
 
 QWidget *TForm1::createRosterCommands() {
-    Panel_RosterCommands = new QWidget(TabSheet2);
-    auto *column = new QVBoxLayout(Panel_RosterCommands);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(6);
-
-    auto command = [this, column](const char *caption, const QKeySequence &keys, QWidget *scope,
-                                  QPushButton *&button) {
-        auto *action = new QAction(QString::fromUtf8(caption), scope);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        scope->addAction(action);
-        StringGrid2->addAction(action);
-        button = new QPushButton(QString::fromUtf8(caption), Panel_RosterCommands);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(action->text(),
-                                                        keys.toString(QKeySequence::NativeText)));
-        button->setFixedHeight(25);
-        // Reached with the mouse, like the other pages' added buttons: the
-        // keys walk the page's controls as they always did.
-        button->setFocusPolicy(Qt::ClickFocus);
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        column->addWidget(button);
-        return action;
-    };
-    Action_NewRoster = command("新しい名簿", QKeySequence::New, TabSheet2, Button_NewRoster);
-    column->addSpacing(12);
-    auto *separator = new QAction(StringGrid2);
-    separator->setSeparator(true);
-    StringGrid2->addAction(separator);
-    Action_AddRow = command("行の追加", QKeySequence(Qt::CTRL | Qt::Key_Plus), StringGrid2, Button_AddRow);
-    Action_DeleteRows = command("行の削除", QKeySequence(Qt::CTRL | Qt::Key_Minus), StringGrid2, Button_DeleteRows);
-    Action_Paste = command("貼り付け", QKeySequence::Paste, StringGrid2, Button_Paste);
-    column->addStretch(1);
-
-    // Undo and redo have their keys and the context menu, no buttons. In a
-    // cell's editor the keys are the editor's own, for the text it holds.
-    auto *separator2 = new QAction(StringGrid2);
-    separator2->setSeparator(true);
-    StringGrid2->addAction(separator2);
-    auto undoCommand = [this](const char *caption, const QList<QKeySequence> &keys) {
-        auto *action = new QAction(QString::fromUtf8(caption), StringGrid2);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        action->setEnabled(false);
-        StringGrid2->addAction(action);
-        return action;
-    };
-    Action_Undo = undoCommand("元に戻す", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    Action_Redo =
-        undoCommand("やり直し", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Panel_RosterCommands = new RosterCommands(TabSheet2, StringGrid2);
+    connect(Panel_RosterCommands, &RosterCommands::requested, this, [this](RosterCommands::Command command) {
+        using C = RosterCommands::Command;
+        const std::function<void()> handlers[] = {[this] { NewRosterClick(); }, [this] { AddRowClick(); },
+                                                  [this] { DeleteRowsClick(); }, [this] { PasteClick(); },
+                                                  [this] { UndoClick(); },      [this] { RedoClick(); }};
+        static_assert(static_cast<int>(C::Redo) == 5);
+        rosterStep(handlers[static_cast<int>(command)]);
+    });
     // An edit of a cell is one step, from the editor's opening to its closing.
     connect(StringGrid2, &StringGrid::editStarted, this, [this] { session.undo().checkpoint(); });
     connect(StringGrid2, &StringGrid::editFinished, this, [this] {
         session.undo().checkpoint();
-        showUndoState(Action_Undo, Action_Redo, session.undo());
+        showUndoState();
     });
     // The draw's seats and a roster read end the history wherever they come.
-    connect(StringGrid2->cells(), &QAbstractItemModel::modelReset, this, [this] { showUndoState(Action_Undo, Action_Redo, session.undo()); });
-    connect(StringGrid2->cells(), &QAbstractItemModel::dataChanged, this, [this] { showUndoState(Action_Undo, Action_Redo, session.undo()); });
-
-    StringGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(StringGrid2->cells(), &QAbstractItemModel::modelReset, this, [this] { showUndoState(); });
+    connect(StringGrid2->cells(), &QAbstractItemModel::dataChanged, this, [this] { showUndoState(); });
     return Panel_RosterCommands;
+}
+
+void TForm1::showUndoState() {
+    Panel_RosterCommands->showUndoState(session.undo().canUndo(), session.undo().canRedo());
 }
 
 void TForm1::rosterStep(const std::function<void()> &command) {
@@ -132,7 +87,7 @@ void TForm1::rosterStep(const std::function<void()> &command) {
     StringGrid2->finishEdit();
     guarded(command);
     session.undo().checkpoint();
-    showUndoState(Action_Undo, Action_Redo, session.undo());
+    showUndoState();
 }
 
 void TForm1::UndoClick() {
@@ -220,7 +175,7 @@ void TForm1::StringGrid2PasteRequested() {
     // cells fill the grid's cells, from the one being edited.
     if (block.size() == 1 && block.front().size() == 1 && StringGrid2->insertIntoEditor(block.front().front()))
         return;
-    Action_Paste->trigger();
+    Panel_RosterCommands->paste();
 }
 
 void TForm1::PasteClick() {

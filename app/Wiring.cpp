@@ -53,12 +53,6 @@ void TForm1::wireEvents() {
     on(Button_Record, &QPushButton::clicked, &TForm1::ButtonRecordClick);
     on(Button_Conditions, &QPushButton::clicked, &TForm1::ButtonConditionsClick);
     on(Button_History, &QPushButton::clicked, &TForm1::ButtonHistoryClick);
-    onRoster(Action_NewRoster, &QAction::triggered, &TForm1::NewRosterClick);
-    onRoster(Action_AddRow, &QAction::triggered, &TForm1::AddRowClick);
-    onRoster(Action_DeleteRows, &QAction::triggered, &TForm1::DeleteRowsClick);
-    onRoster(Action_Paste, &QAction::triggered, &TForm1::PasteClick);
-    onRoster(Action_Undo, &QAction::triggered, &TForm1::UndoClick);
-    onRoster(Action_Redo, &QAction::triggered, &TForm1::RedoClick);
     on(StringGrid2, &StringGrid::pasteRequested, &TForm1::StringGrid2PasteRequested);
     // Called inside BitBtn1Click, so its errors end the print command there,
     // in the same guard.

@@ -217,7 +217,7 @@ protected:
             act(dialog);
             EXPECT_FALSE(dialog->isVisible()) << "act left the dialog open";
         });
-        form().Button_Conditions->click();
+        child<QPushButton>(form(), "Button_Conditions")->click();
     }
 
     // Clicks a button that must answer with one box and open nothing else.
@@ -336,8 +336,8 @@ TEST_F(ClassFiles, WithoutARosterTheButtonsSaySoAndOpenNothing) {
         QPushButton *button;
         QString text;
     } cases[] = {
-        {form().Button_Conditions, QStringLiteral("座席の条件は名簿ごとに決めます。先に名簿ファイルを開いてください")},
-        {form().Button_History, QStringLiteral("席替えの履歴はまだありません")},
+        {child<QPushButton>(form(), "Button_Conditions"), QStringLiteral("座席の条件は名簿ごとに決めます。先に名簿ファイルを開いてください")},
+        {child<QPushButton>(form(), "Button_History"), QStringLiteral("席替えの履歴はまだありません")},
     };
     for (const auto &c : cases) {
         const SeenBox box = onlyABox(c.button);
@@ -528,12 +528,12 @@ TEST_P(UnusableClassFile, IsNamedInAWarningLeftAsItIsAndTheDrawRunsWithoutIt) {
     // Its button says it cannot be used, and opens nothing.
     clickTab(2);
     if (c.conditions) {
-        EXPECT_EQ(onlyABox(form().Button_Conditions).text,
+        EXPECT_EQ(onlyABox(child<QPushButton>(form(), "Button_Conditions")).text,
                   QStringLiteral("座席の条件のファイルが読めないため、条件を変えられません。"
                                  "ファイルを直すか取り除いてから名簿を開き直してください"));
     }
     if (c.history) {
-        EXPECT_EQ(onlyABox(form().Button_History).text,
+        EXPECT_EQ(onlyABox(child<QPushButton>(form(), "Button_History")).text,
                   QStringLiteral("席替えの履歴のファイルが読めないため、表示できません"));
     }
 
@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(ClassFiles, UnusableClassFile, ::testing::ValuesIn(unus
 
 TEST_F(ClassFiles, EveryFinishedSeatChangeIsOneRoundOfTheHistory) {
     ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
-    EXPECT_EQ(onlyABox(form().Button_History).text, QStringLiteral("席替えの履歴はまだありません"));
+    EXPECT_EQ(onlyABox(child<QPushButton>(form(), "Button_History")).text, QStringLiteral("席替えの履歴はまだありません"));
 
     drawAll();
     // Written with the roster, not before.
@@ -634,7 +634,7 @@ TEST_F(ClassFiles, EveryFinishedSeatChangeIsOneRoundOfTheHistory) {
         handedOn = true;
     });
     driver.press(QStringLiteral("いいえ(&N)")).press(QStringLiteral("はい(&Y)"));
-    form().Button_History->click();
+    child<QPushButton>(form(), "Button_History")->click();
     ASSERT_EQ(driver.seen().size(), 2);
     for (const SeenBox &box : driver.seen()) {
         EXPECT_EQ(box.caption, QStringLiteral("確認"));
@@ -661,7 +661,7 @@ TEST_F(ClassFiles, EveryFinishedSeatChangeIsOneRoundOfTheHistory) {
         });
     });
     again.press(QStringLiteral("はい(&Y)"));
-    form().Button_History->click();
+    child<QPushButton>(form(), "Button_History")->click();
     EXPECT_EQ(again.pending(), 0);
     EXPECT_EQ(readFile(historyFile()), csv(header));
     saveRoster();

@@ -36,7 +36,7 @@ protected:
             dialog->setIntValue(students);
             dialog->accept();
         });
-        form().Button_NewRoster->click();
+        child<QPushButton>(form(), "Button_NewRoster")->click();
     }
     void newRoster(int students) {
         ModalDriver driver;
@@ -111,12 +111,12 @@ TEST_F(ClassMade, ANewRosterAsksToSaveWhatIsUnsavedThenForTheNumberOfStudents) {
         // Cancel keeps the roster and its file; so does cancelling the number.
         ModalDriver driver;
         driver.press(QStringLiteral("キャンセル"));
-        f.Button_NewRoster->click();
+        child<QPushButton>(f, "Button_NewRoster")->click();
         ASSERT_EQ(driver.seen().size(), 1);
         EXPECT_EQ(driver.seen()[0].text, QStringLiteral("ファイルを保存しますか"));
         ModalDriver number;
         number.press(QStringLiteral("いいえ(&N)")).then([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-        f.Button_NewRoster->click();
+        child<QPushButton>(f, "Button_NewRoster")->click();
     }
     EXPECT_EQ(students(), opened);
     EXPECT_EQ(f.SaveDialog1.fileName, rosterFile());
@@ -143,7 +143,7 @@ TEST_F(ClassMade, ANewRosterAsksToSaveWhatIsUnsavedThenForTheNumberOfStudents) {
     {
         ModalDriver driver;
         driver.press(QStringLiteral("OK"));
-        f.Button_Conditions->click();
+        child<QPushButton>(f, "Button_Conditions")->click();
         ASSERT_EQ(driver.seen().size(), 1);
         EXPECT_EQ(driver.seen()[0].text, QStringLiteral("座席の条件は名簿ごとに決めます。先に名簿を保存してください"));
     }
@@ -192,7 +192,7 @@ TEST_F(ClassMade, RowsAddedAndRemovedKeepTheNumbersInSequence) {
     selectRows(2, 3);
     {
         ModalDriver none;
-        f.Button_DeleteRows->click();
+        child<QPushButton>(f, "Button_DeleteRows")->click();
         EXPECT_TRUE(none.seen().isEmpty());
     }
     EXPECT_EQ(students(), QStringList({"01,1,山田,,", "02,2,,,"}));
@@ -220,10 +220,10 @@ TEST_F(ClassMade, ARosterWithAFileKeepsItsAttendanceNumbers) {
     {
         ModalDriver driver;
         driver.press(QStringLiteral("はい(&Y)"));
-        f.Button_DeleteRows->click();
+        child<QPushButton>(f, "Button_DeleteRows")->click();
     }
     f.StringGrid2->setCurrentIndex(f.StringGrid2->model()->index(1, 2));
-    f.Button_AddRow->click();
+    child<QPushButton>(f, "Button_AddRow")->click();
     EXPECT_EQ(students(), QStringList({"01,2,生徒02,せいと02,", "02,3,生徒03,せいと03,", "03,4,,,"}));
     EXPECT_TRUE(f.Modified);
 }
@@ -242,7 +242,7 @@ TEST_F(ClassMade, NamesPastedFromASpreadsheetFillTheGridCellByCell) {
     // The button pastes at the current cell too.
     f.StringGrid2->setCurrentIndex(f.StringGrid2->model()->index(2, 4));
     QGuiApplication::clipboard()->setText(QStringLiteral("7"));
-    f.Button_Paste->click();
+    child<QPushButton>(f, "Button_Paste")->click();
     EXPECT_EQ(students().last(), QStringLiteral("03,3,田中,たなか,7"));
 
     // In a cell being edited, one cell goes in at the editor's cursor ...
@@ -308,9 +308,9 @@ TEST_F(ClassMade, TheCommandsStandBesideTheGridsColumns) {
     EXPECT_LE(columns, f.StringGrid2->viewport()->width());
     EXPECT_FALSE(f.StringGrid2->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(f.StringGrid2->verticalScrollBar()->isVisible());
-    EXPECT_GE(f.Panel_RosterCommands->x(), f.StringGrid2->geometry().right());
-    EXPECT_LE(f.Panel_RosterCommands->geometry().right(), f.TabSheet2->width());
-    for (QPushButton *b : {f.Button_NewRoster, f.Button_AddRow, f.Button_DeleteRows, f.Button_Paste})
+    EXPECT_GE(child<QWidget>(f, "Panel_RosterCommands")->x(), f.StringGrid2->geometry().right());
+    EXPECT_LE(child<QWidget>(f, "Panel_RosterCommands")->geometry().right(), f.TabSheet2->width());
+    for (QPushButton *b : {child<QPushButton>(f, "Button_NewRoster"), child<QPushButton>(f, "Button_AddRow"), child<QPushButton>(f, "Button_DeleteRows"), child<QPushButton>(f, "Button_Paste")})
         EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
 }
 
@@ -382,7 +382,7 @@ TEST_F(ClassMade, UndoAndRedoWalkTheTeachersStepsBackAndForth) {
     TForm1 &f = form();
     StringGrid *g = f.StringGrid2;
     ASSERT_TRUE(openRoster(classOf(4)).isEmpty());
-    EXPECT_FALSE(f.Action_Undo->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Action_Undo")->isEnabled());
     QList<QStringList> seen{students()};
     struct Place {
         int col, row;
@@ -431,28 +431,28 @@ TEST_F(ClassMade, UndoAndRedoWalkTheTeachersStepsBackAndForth) {
     f.ToolButton2->click();
     ASSERT_FALSE(f.Modified);
     for (qsizetype i = changedFirst.size(); i-- > 0;) {
-        ASSERT_TRUE(f.Action_Undo->isEnabled()) << i;
+        ASSERT_TRUE(child<QAction>(f, "Action_Undo")->isEnabled()) << i;
         pressInGrid(Qt::Key_Z);
         EXPECT_EQ(students(), seen.at(i)) << i;
         EXPECT_EQ(g->currentCol(), changedFirst.at(i).col) << i;
         EXPECT_EQ(g->currentRow(), changedFirst.at(i).row) << i;
         EXPECT_TRUE(f.Modified);
     }
-    EXPECT_FALSE(f.Action_Undo->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Action_Undo")->isEnabled());
     pressInGrid(Qt::Key_Z);
     EXPECT_EQ(students(), seen.first());
 
     // Ctrl+Y, Ctrl+Shift+Z and the context menu's command do the steps again.
     for (qsizetype i = 1; i < seen.size(); ++i) {
-        ASSERT_TRUE(f.Action_Redo->isEnabled()) << i;
+        ASSERT_TRUE(child<QAction>(f, "Action_Redo")->isEnabled()) << i;
         if (i == 1)
-            f.Action_Redo->trigger();
+            child<QAction>(f, "Action_Redo")->trigger();
         else
             pressInGrid(i % 2 ? Qt::Key_Y : Qt::Key_Z,
                         i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(students(), seen.at(i)) << i;
     }
-    EXPECT_FALSE(f.Action_Redo->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Action_Redo")->isEnabled());
     EXPECT_TRUE(f.Modified);
     EXPECT_EQ(readFile(rosterFile()), session().roster().bytes());
 }
@@ -472,10 +472,10 @@ TEST_F(ClassMade, ARosterOpenedOrMadeStartsWithNoHistory) {
         f.Modified = false;
         newRoster(2);
         typeIntoCell(f.StringGrid2, 2, 1, QStringLiteral("山田"));
-        ASSERT_TRUE(f.Action_Undo->isEnabled());
+        ASSERT_TRUE(child<QAction>(f, "Action_Undo")->isEnabled());
         another();
         const QStringList opened = students();
-        EXPECT_FALSE(f.Action_Undo->isEnabled());
+        EXPECT_FALSE(child<QAction>(f, "Action_Undo")->isEnabled());
         pressInGrid(Qt::Key_Z);
         EXPECT_EQ(students(), opened);
     }
@@ -491,7 +491,7 @@ TEST_F(ClassMade, UndoNeverTakesBackASeatTheDrawGave) {
     typeIntoCell(g, 2, 1, QStringLiteral("改名"));
     typeIntoCell(g, 3, 1, QStringLiteral("かいめい"));
     pressInGrid(Qt::Key_Z);
-    ASSERT_TRUE(f.Action_Undo->isEnabled() && f.Action_Redo->isEnabled());
+    ASSERT_TRUE(child<QAction>(f, "Action_Undo")->isEnabled() && child<QAction>(f, "Action_Redo")->isEnabled());
 
     clickTab(1);
     drawOnce();
@@ -499,8 +499,8 @@ TEST_F(ClassMade, UndoNeverTakesBackASeatTheDrawGave) {
     ASSERT_FALSE(seat.isEmpty());
     clickTab(0);
     const QStringList drawn = students();
-    EXPECT_FALSE(f.Action_Undo->isEnabled());
-    EXPECT_FALSE(f.Action_Redo->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Action_Undo")->isEnabled());
+    EXPECT_FALSE(child<QAction>(f, "Action_Redo")->isEnabled());
     pressInGrid(Qt::Key_Z);
     pressInGrid(Qt::Key_Y);
     EXPECT_EQ(students(), drawn);
@@ -523,7 +523,7 @@ TEST_F(ClassMade, AfterAddingARowTypingGoesIntoIt) {
     f.StringGrid2->setCurrentIndex(f.StringGrid2->model()->index(0, 2));
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QTest::mouseClick(f.Button_AddRow, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f, "Button_AddRow"), Qt::LeftButton);
     typeKeys(QStringLiteral("Sato"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.StringGrid2->isEditing(); }, 2000));
@@ -551,7 +551,7 @@ TEST_F(ClassMade, RemovingRowsNamesTheStudentsFirst) {
         selectRows(c.first, c.last);
         ModalDriver driver;
         driver.press(QStringLiteral("いいえ(&N)"));
-        f.Button_DeleteRows->click();
+        child<QPushButton>(f, "Button_DeleteRows")->click();
         ASSERT_EQ(driver.seen().size(), 1);
         EXPECT_EQ(driver.seen()[0].text, c.question);
     }

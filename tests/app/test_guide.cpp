@@ -44,8 +44,8 @@ protected:
     }
 
     QTextBrowser *browser() {
-        EXPECT_NE(form().Guide, nullptr);
-        return form().Guide ? form().Guide->browser() : nullptr;
+        EXPECT_NE(form().findChild<GuideWindow *>(), nullptr);
+        return form().findChild<GuideWindow *>() ? form().findChild<GuideWindow *>()->browser() : nullptr;
     }
 
     // The text of the guide's first heading.
@@ -93,8 +93,8 @@ TEST_F(Guide, F1OpensTheGuideFromAnyPageAtThatPagesSection) {
         form().PageControl1->setCurrentIndex(c.page);
         QApplication::setActiveWindow(&form());
         pressF1();
-        ASSERT_NE(form().Guide, nullptr);
-        EXPECT_TRUE(form().Guide->isVisible());
+        ASSERT_NE(form().findChild<GuideWindow *>(), nullptr);
+        EXPECT_TRUE(form().findChild<GuideWindow *>()->isVisible());
         EXPECT_EQ(browser()->source().fragment(), c.fragment) << c.page;
         EXPECT_EQ(browser()->source().adjusted(QUrl::RemoveFragment), GuideWindow::home());
         if (c.fragment.isEmpty())
@@ -102,13 +102,13 @@ TEST_F(Guide, F1OpensTheGuideFromAnyPageAtThatPagesSection) {
         else
             EXPECT_GT(browser()->verticalScrollBar()->value(), 0) << c.page;
     }
-    EXPECT_EQ(form().Guide->windowTitle(), QStringLiteral("Kirabo の使い方"));
+    EXPECT_EQ(form().findChild<GuideWindow *>()->windowTitle(), QStringLiteral("Kirabo の使い方"));
     EXPECT_EQ(firstHeading(), QStringLiteral("Kirabo の使い方"));
 }
 
 TEST_F(Guide, TheControlInTheTabRowOpensTheGuideAndMovesNothing) {
     TForm1 &f = form();
-    QToolButton *control = f.Button_Guide;
+    QToolButton *control = child<QToolButton>(f, "Button_Guide");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->text(), QStringLiteral("使い方"));
     // In the corner, beside the name of the class open.
@@ -139,8 +139,8 @@ TEST_F(Guide, TheControlInTheTabRowOpensTheGuideAndMovesNothing) {
 
     f.PageControl1->setCurrentIndex(1);
     QTest::mouseClick(control, Qt::LeftButton);
-    ASSERT_NE(f.Guide, nullptr);
-    EXPECT_TRUE(f.Guide->isVisible());
+    ASSERT_NE(f.findChild<GuideWindow *>(), nullptr);
+    EXPECT_TRUE(f.findChild<GuideWindow *>()->isVisible());
     EXPECT_EQ(firstHeading(), QStringLiteral("Kirabo の使い方"));
     // The control opens the guide at its start whatever the page, also
     // after F1 opened it further down or the teacher scrolled it.
@@ -216,7 +216,7 @@ TEST_F(Guide, EveryLinkWithinTheGuideHasItsPlaceAndAClickMovesThere) {
     const int there = browser()->verticalScrollBar()->value();
     EXPECT_GT(there, 0);
     // "戻る" returns to the contents, "目次" too.
-    QList<QPushButton *> buttons = form().Guide->findChildren<QPushButton *>();
+    QList<QPushButton *> buttons = form().findChild<GuideWindow *>()->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_EQ(buttons[1]->text(), QStringLiteral("戻る"));
     ASSERT_TRUE(buttons[1]->isEnabled());

@@ -43,10 +43,10 @@ protected:
         driver.chooseFile(file);
         form().ToolButton1->click();
     }
-    QString corner() const { return window->Label_Class->shownText(); }
+    QString corner() const { return child<OpenClassLabel>(*window, "Label_Class")->shownText(); }
     // The recent list as the menu shows it: its entries, and the one to open.
     QList<QAction *> recentEntries() {
-        RecentRostersMenu *menu = form().Menu_Recent;
+        RecentRostersMenu *menu = child<RecentRostersMenu>(form(), "Menu_Recent");
         menu->popup(form().ToolButton1->mapToGlobal(QPoint(0, form().ToolButton1->height())));
         QList<QAction *> entries;
         for (QAction *a : menu->actions())
@@ -79,11 +79,11 @@ TEST_F(OpenClass, TheCornerOfTheTabRowNamesTheRosterOnEveryPageAndMovesNothing) 
     const QString file = writeRoster(QStringLiteral("2年3組.csv"), 3);
     openWithDialog(file);
     EXPECT_EQ(corner(), QStringLiteral("名簿: 2年3組.csv"));
-    EXPECT_EQ(f.Label_Class->toolTip(), QDir::toNativeSeparators(file));
+    EXPECT_EQ(child<OpenClassLabel>(f, "Label_Class")->toolTip(), QDir::toNativeSeparators(file));
     for (int page = 0; page < 3; ++page) {
         f.PageControl1->setCurrentIndex(page);
-        EXPECT_TRUE(f.Label_Class->isVisible()) << page;
-        EXPECT_TRUE(f.Button_Guide->isVisible()) << page;
+        EXPECT_TRUE(child<OpenClassLabel>(f, "Label_Class")->isVisible()) << page;
+        EXPECT_TRUE(child<QToolButton>(f, "Button_Guide")->isVisible()) << page;
     }
     f.PageControl1->setCurrentIndex(0);
 
@@ -99,21 +99,21 @@ TEST_F(OpenClass, TheCornerOfTheTabRowNamesTheRosterOnEveryPageAndMovesNothing) 
     openWithDialog(writeRoster(longName, 3));
     typeIntoCell(f.StringGrid2, 2, 1, QStringLiteral("山田"));
     const QString shown = corner();
-    EXPECT_NE(shown, f.Label_Class->text());
+    EXPECT_NE(shown, child<OpenClassLabel>(f, "Label_Class")->text());
     EXPECT_TRUE(shown.startsWith(QStringLiteral("名簿: 令和"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".csv（変更あり）"))) << shown.toStdString();
-    EXPECT_LE(f.Label_Class->fontMetrics().horizontalAdvance(shown), f.Label_Class->width());
+    EXPECT_LE(child<OpenClassLabel>(f, "Label_Class")->fontMetrics().horizontalAdvance(shown), child<OpenClassLabel>(f, "Label_Class")->width());
     QTabBar *tabs = f.PageControl1->tabBar();
     EXPECT_GE(tabs->width(), tabs->sizeHint().width());
-    const QRect cornerPlace(f.Label_Class->mapTo(&f, QPoint()), f.Label_Class->size());
+    const QRect cornerPlace(child<OpenClassLabel>(f, "Label_Class")->mapTo(&f, QPoint()), child<OpenClassLabel>(f, "Label_Class")->size());
     EXPECT_FALSE(cornerPlace.intersects(places()[0])) << "the name stands clear of the tabs";
     EXPECT_LE(cornerPlace.bottom(), places()[1].top()) << "the name stands above the pages";
-    EXPECT_LE(f.Label_Class->parentWidget()->height(), tabs->height()) << "the corner is no taller than the tabs";
+    EXPECT_LE(child<OpenClassLabel>(f, "Label_Class")->parentWidget()->height(), tabs->height()) << "the corner is no taller than the tabs";
 
     // A class made in the program has no file yet.
     ModalDriver driver;
     driver.press(QStringLiteral("いいえ(&N)")).then([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
-    f.Button_NewRoster->click();
+    child<QPushButton>(f, "Button_NewRoster")->click();
     EXPECT_EQ(corner(), QStringLiteral("名簿: 新しい名簿（未保存）"));
 
     EXPECT_EQ(places(), before) << "nothing in the window moved";

@@ -223,13 +223,13 @@ TEST_F(Window, TheProgramsOwnPageChangeIsNoPageChange) {
 // IPA faces standing in for them): a tool tip is no substitute.
 TEST_F(Window, TheAddedButtonsShowTheirCaptionsWhole) {
     TForm1 &f = createWindow();
-    for (QPushButton *b : {f.Button_Projector, f.Button_Record, f.Button_Conditions, f.Button_History,
-                           f.Button_NewRoster, f.Button_AddRow, f.Button_DeleteRows, f.Button_Paste}) {
+    for (QPushButton *b : {child<QPushButton>(f, "Button_Projector"), child<QPushButton>(f, "Button_Record"), child<QPushButton>(f, "Button_Conditions"), child<QPushButton>(f, "Button_History"),
+                           child<QPushButton>(f, "Button_NewRoster"), child<QPushButton>(f, "Button_AddRow"), child<QPushButton>(f, "Button_DeleteRows"), child<QPushButton>(f, "Button_Paste")}) {
         const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 12;
         EXPECT_LE(needed, b->width()) << b->text().toStdString();
     }
     f.PageControl1->setCurrentWidget(f.TabSheet3);
-    const int label = f.Label_Rounds->fontMetrics().horizontalAdvance(f.Label_Rounds->text());
-    EXPECT_LE(label, f.Label_Rounds->width());
-    EXPECT_LE(f.Label_Rounds->geometry().right(), f.SpinBox_Rounds->x());
+    const int label = child<QLabel>(f, "Label_Rounds")->fontMetrics().horizontalAdvance(child<QLabel>(f, "Label_Rounds")->text());
+    EXPECT_LE(label, child<QLabel>(f, "Label_Rounds")->width());
+    EXPECT_LE(child<QLabel>(f, "Label_Rounds")->geometry().right(), child<QSpinBox>(f, "SpinBox_Rounds")->x());
 }

@@ -57,7 +57,7 @@ TEST_P(Announcement, StandsWholeOnTheProjector) {
         students[static_cast<size_t>(row - 1)].seat = QString::number(row - 1);
     ASSERT_TRUE(openRoster(students).isEmpty());
     clickTab(1);
-    f.Button_Projector->click();
+    child<QPushButton>(f, "Button_Projector")->click();
     auto *view = f.findChild<ProjectorView *>();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->geometry(), projector->geometry());

@@ -95,7 +95,7 @@ TEST_F(ClassConditions, AClassOf40KeepsFrontSeatsPairsApartAndFiveRoundsOfDeskMa
     const QByteArray conditionsBytes = readFile(conditionsFile());
     ASSERT_TRUE(openRoster(classOf(40)).isEmpty()) << "the class files read without a warning";
     form().CB_tonari->setChecked(true);
-    form().SpinBox_Rounds->setValue(5);
+    child<QSpinBox>(form(), "SpinBox_Rounds")->setValue(5);
     clickTab(1);
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
 
@@ -104,10 +104,10 @@ TEST_F(ClassConditions, AClassOf40KeepsFrontSeatsPairsApartAndFiveRoundsOfDeskMa
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::number(rng::seedValue()), QCryptographicHash::Sha256).toHex();
     const QString fingerprint = QStringLiteral("乱数の指紋 ") + QString::fromLatin1(hash.left(4) + '-' + hash.mid(4, 4));
-    EXPECT_EQ(form().Label_Seed->text(), fingerprint);
+    EXPECT_EQ(child<QLabel>(form(), "Label_Seed")->text(), fingerprint);
     form().showProjector();
-    ASSERT_NE(form().Projector, nullptr);
-    EXPECT_EQ(form().Projector->fingerprint()->text(), fingerprint);
+    ASSERT_NE(visibleProjector(form()), nullptr);
+    EXPECT_EQ(visibleProjector(form())->fingerprint()->text(), fingerprint);
     form().closeProjector();
     // The record names what the draw keeps to.
     const QString note = session().record().back().note.toUnicode();
@@ -202,7 +202,7 @@ TEST_F(ClassConditions, WhereOnlyTheHistoryStandsInTheWayFewerRoundsAreOffered) 
     }
     writeFile(historyFile(), history.bytes());
     form().CB_tonari->setChecked(true);
-    form().SpinBox_Rounds->setValue(3);
+    child<QSpinBox>(form(), "SpinBox_Rounds")->setValue(3);
 
     ModalDriver driver;
     driver.chooseFile(rosterFile());
@@ -218,7 +218,7 @@ TEST_F(ClassConditions, WhereOnlyTheHistoryStandsInTheWayFewerRoundsAreOffered) 
     ModalDriver yes;
     yes.press(QStringLiteral("はい(&Y)"));
     form().Button6->click();
-    EXPECT_EQ(form().SpinBox_Rounds->value(), 2);
+    EXPECT_EQ(child<QSpinBox>(form(), "SpinBox_Rounds")->value(), 2);
     EXPECT_EQ(status(), turnText(QStringLiteral("生徒01")));
     const QStringList boxes = drawAll();
     EXPECT_EQ(boxes.size(), 4);
@@ -268,7 +268,7 @@ TEST_F(ClassConditions, ADrawUnderConditionsReplaysFromItsRecord) {
     writeFile(historyFile(), readFile(data + QStringLiteral("class40c_履歴.csv")));
     openRosterFile(readFile(data + QStringLiteral("class40c.csv")));
     form().CB_tonari->setChecked(true);
-    form().SpinBox_Rounds->setValue(3);
+    child<QSpinBox>(form(), "SpinBox_Rounds")->setValue(3);
     clickTab(1);
     const Replayed replayed = replay(readFile(data + QStringLiteral("draw40c.csv")));
     EXPECT_EQ(replayed.stops, 40);

@@ -56,14 +56,14 @@ TEST_F(Prepare, BeforeARosterThePageSaysWhyStartWaits) {
     clickTab(1);
     EXPECT_EQ(status(), QString());
     EXPECT_FALSE(f.Button1->isEnabled());
-    ASSERT_TRUE(f.Label_NoRoster->isVisible());
-    EXPECT_EQ(f.Label_NoRoster->text(),
+    ASSERT_TRUE(child<QLabel>(f, "Label_NoRoster")->isVisible());
+    EXPECT_EQ(child<QLabel>(f, "Label_NoRoster")->text(),
               QStringLiteral("名簿がないのでスタートできません。\n「名簿」のページで開くか作ってください。"));
     for (const QWidget *w : std::initializer_list<const QWidget *>{f.Panel1, f.Image1, f.Label1, f.Button1,
-                                                                   f.Label_Seed, f.Button6, f.Panel5})
-        EXPECT_FALSE(f.Label_NoRoster->geometry().intersects(w->geometry())) << w->objectName().toStdString();
-    EXPECT_LE(f.Label_NoRoster->sizeHint().width(), f.Label_NoRoster->width());
-    EXPECT_LE(f.Label_NoRoster->sizeHint().height(), f.Label_NoRoster->height());
+                                                                   child<QLabel>(f, "Label_Seed"), f.Button6, f.Panel5})
+        EXPECT_FALSE(child<QLabel>(f, "Label_NoRoster")->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+    EXPECT_LE(child<QLabel>(f, "Label_NoRoster")->sizeHint().width(), child<QLabel>(f, "Label_NoRoster")->width());
+    EXPECT_LE(child<QLabel>(f, "Label_NoRoster")->sizeHint().height(), child<QLabel>(f, "Label_NoRoster")->height());
 
     // The open dialog cancelled brings no roster.
     {
@@ -71,10 +71,10 @@ TEST_F(Prepare, BeforeARosterThePageSaysWhyStartWaits) {
         driver.chooseFile(QString());
         f.ToolButton1->click();
     }
-    EXPECT_TRUE(f.Label_NoRoster->isVisible());
+    EXPECT_TRUE(child<QLabel>(f, "Label_NoRoster")->isVisible());
 
     openRoster(classOf(48));
-    EXPECT_FALSE(f.Label_NoRoster->isVisible());
+    EXPECT_FALSE(child<QLabel>(f, "Label_NoRoster")->isVisible());
     EXPECT_EQ(status(), turnText(QStringLiteral("生徒01")));
 }
 
@@ -104,7 +104,7 @@ TEST_F(Prepare, AnotherClassShowsOneInTheBigNumberUntilItsFirstStart) {
         dialog->setIntValue(3);
         dialog->accept();
     });
-    f.Button_NewRoster->click();
+    child<QPushButton>(f, "Button_NewRoster")->click();
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_EQ(f.Label1->text(), QStringLiteral("1"));
 }

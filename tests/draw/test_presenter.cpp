@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the key left the box open";
         return text;
     }
-    ProjectorView *projector() { return form().Projector; }
+    ProjectorView *projector() { return visibleProjector(form()); }
 };
 
 TEST_F(Presenter, EveryPresenterKeyStartsAndStopsOnTheDrawPage) {
@@ -247,7 +247,7 @@ TEST_F(Presenter, EscDuringASpinKeepsSpinningInTheWindow) {
     keepSeats(5);
     ASSERT_TRUE(openRoster(classOf(5)).isEmpty());
     clickTab(1);
-    f.Button_Projector->click();
+    child<QPushButton>(f, "Button_Projector")->click();
     ASSERT_NE(projector(), nullptr);
     key(projector(), Qt::Key_B);
     ASSERT_TRUE(waitForTick());
@@ -344,7 +344,7 @@ TEST_F(Presenter, AWholeClassDrawnFromTheProjectorWithTheKeyboardAlone) {
         });
     });
     save.chooseFile(path(QStringLiteral("record.csv")));
-    f.Button_Record->click();
+    child<QPushButton>(f, "Button_Record")->click();
 
     QSet<QByteArray> seats;
     int refusedLines = 0;

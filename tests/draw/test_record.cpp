@@ -54,7 +54,7 @@ protected:
         });
         if (!saveAs.isEmpty())
             driver.chooseFile(saveAs).pressIfShown(QStringLiteral("OK"));
-        form().Button_Record->click();
+        child<QPushButton>(form(), "Button_Record")->click();
         return driver.seen();
     }
     static QString cell(QTableWidget *t, int row, int col) { return t->item(row, col)->text(); }

@@ -35,7 +35,7 @@ TEST_F(NewClass, AClassOf32PastedFromASpreadsheetIsSavedDrawnAndPrinted) {
             EXPECT_EQ(dialog->intValue(), 32);
             dialog->accept();
         });
-        f.Button_NewRoster->click();
+        child<QPushButton>(f, "Button_NewRoster")->click();
         ASSERT_EQ(driver.pending(), 0);
     }
     ASSERT_EQ(f.StringGrid2->gridRowCount(), 33);

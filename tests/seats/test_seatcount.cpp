@@ -16,7 +16,7 @@ protected:
     // The count shows the state a handler leaves, once it has finished.
     QLabel *line(const char *name) {
         QCoreApplication::processEvents();
-        return window->Panel_SeatCount->findChild<QLabel *>(QString::fromUtf8(name));
+        return child<SeatCountView>(*window, "Panel_SeatCount")->findChild<QLabel *>(QString::fromUtf8(name));
     }
     QString text() { return line("SeatCountText")->text(); }
     QString advice() {
@@ -42,15 +42,15 @@ TEST_F(SeatCountBeside, FollowsTheLayoutAndTheRosterAndSaysWhatToChange) {
     EXPECT_EQ(advice(), QString());
     EXPECT_FALSE(red());
 
-    window->Button_AddRow->click();
+    child<QPushButton>(*window, "Button_AddRow")->click();
     EXPECT_EQ(text(), QStringLiteral("座席 30 ／ 名簿 31人"));
     EXPECT_EQ(advice(), QStringLiteral("×印を1個外してください"));
 }
 
 TEST_F(SeatCountBeside, StandsBesideTheLayoutWithoutMovingAnything) {
     openRoster(classOf(1));
-    const QRect count = window->Panel_SeatCount->geometry();
-    EXPECT_EQ(window->Panel_SeatCount->parentWidget(), window->Panel4);
+    const QRect count = child<SeatCountView>(*window, "Panel_SeatCount")->geometry();
+    EXPECT_EQ(child<SeatCountView>(*window, "Panel_SeatCount")->parentWidget(), window->Panel4);
     EXPECT_TRUE(window->Panel4->rect().contains(count));
     EXPECT_FALSE(count.intersects(window->Panel2->geometry()));
     EXPECT_FALSE(count.intersects(window->StringGrid_Settei->geometry()));

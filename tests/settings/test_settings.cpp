@@ -129,8 +129,8 @@ TEST_F(Settings, RoundsOfTheNeighbourRuleComeBackAndStayOutOfAFileThatNeverHadTh
     const QByteArray old = freshFile(numbered(), defaultTail);
     writeFile(startupIni(), old);
     createWindow();
-    EXPECT_EQ(form().SpinBox_Rounds->value(), 1);
-    EXPECT_EQ(form().SpinBox_Rounds->text(), QStringLiteral("1 回"));
+    EXPECT_EQ(child<QSpinBox>(form(), "SpinBox_Rounds")->value(), 1);
+    EXPECT_EQ(child<QSpinBox>(form(), "SpinBox_Rounds")->text(), QStringLiteral("1 回"));
     ASSERT_TRUE(form().close());
     EXPECT_EQ(readFile(startupIni()), old);
 
@@ -143,14 +143,14 @@ TEST_F(Settings, RoundsOfTheNeighbourRuleComeBackAndStayOutOfAFileThatNeverHadTh
         createWindow();
         toSettingsPage();
         for (int i = 0; i < 2; ++i)
-            QTest::keyClick(form().SpinBox_Rounds, step.key);
-        EXPECT_EQ(form().SpinBox_Rounds->value(), step.value);
+            QTest::keyClick(child<QSpinBox>(form(), "SpinBox_Rounds"), step.key);
+        EXPECT_EQ(child<QSpinBox>(form(), "SpinBox_Rounds")->value(), step.value);
         ASSERT_TRUE(form().close());
         EXPECT_EQ(readFile(startupIni()),
                   freshFile(numbered(), defaultTail) + crlf("お隣チェック回数=") + QByteArray::number(step.value) + "\r\n");
         window.reset();
         createWindow();
-        EXPECT_EQ(form().SpinBox_Rounds->value(), step.value);
+        EXPECT_EQ(child<QSpinBox>(form(), "SpinBox_Rounds")->value(), step.value);
     }
 }
 

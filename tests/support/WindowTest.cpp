@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include "projector/Projector.h"
+
 #include "platform/System.h"
 
 #include <QFile>
@@ -33,6 +35,11 @@ TForm1 &WindowTest::createWindow() {
     window = std::make_unique<TForm1>(*classSession);
     window->show();
     return *window;
+}
+
+ProjectorView *visibleProjector(QObject &window) {
+    auto *view = window.findChild<ProjectorView *>(QStringLiteral("Projector"));
+    return view && view->isVisible() ? view : nullptr;
 }
 
 SjisText sj(const char *utf8) {

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "widgets/StringGrid.h"
+#include "support/Child.h"
 #include "support/Modal.h"
 
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ protected:
 inline void PrintTo(const QString &s, std::ostream *os) {
     *os << '"' << s.toStdString() << '"';
 }
+
+class ProjectorView;
+// The projector view while it is open; none once it is closed.
+ProjectorView *visibleProjector(QObject &window);
 
 // Text helpers.
 SjisText sj(const char *utf8);

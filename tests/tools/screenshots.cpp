@@ -21,6 +21,7 @@
 #include "platform/TextFile.h"
 #include "roster/Roster.h"
 #include "seats/NoSeatMark.h"
+#include "support/Child.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,10 +122,10 @@ public:
         shootWindow("first-start");
         form.showGuide(false);
         settle();
-        save("guide-window", form.Guide->grab());
+        save("guide-window", form.findChild<GuideWindow *>()->grab());
         // The sample class, as its link in the guide opens it.
-        emit form.Guide->sampleRequested();
-        form.Guide->close();
+        emit form.findChild<GuideWindow *>()->sampleRequested();
+        form.findChild<GuideWindow *>()->close();
         settle();
         shootWindow("roster-page");
 
@@ -140,7 +141,7 @@ public:
             const QRect area = form.frameGeometry().united(box->frameGeometry());
             save("announcement", form.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()));
         });
-        whileModal([this] { form.Button_Record->click(); }, [this](QWidget *w) { save("draw-record", w->grab()); });
+        whileModal([this] { child<QPushButton>(form, "Button_Record")->click(); }, [this](QWidget *w) { save("draw-record", w->grab()); });
 
         form.Button1->click();
         form.Timer1Timer();
@@ -158,8 +159,8 @@ public:
         settle();
         shootWindow("settings-page");
         save("layout-rows-columns", rowsAndColumns());
-        whileModal([this] { form.Button_Conditions->click(); }, [this](QWidget *w) { save("conditions", w->grab()); });
-        whileModal([this] { form.Button_History->click(); }, [this](QWidget *w) { save("history", w->grab()); });
+        whileModal([this] { child<QPushButton>(form, "Button_Conditions")->click(); }, [this](QWidget *w) { save("conditions", w->grab()); });
+        whileModal([this] { child<QPushButton>(form, "Button_History")->click(); }, [this](QWidget *w) { save("history", w->grab()); });
         // The print options, and the preview they lead to by default.
         bool options = true;
         auto printing = [&](QWidget *w) {
