@@ -10,15 +10,14 @@
 #include "roster/Columns.h"
 #include "roster/RosterCsv.h"
 #include "roster/Roster.h"
+#include "support/PrintOptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -117,28 +116,6 @@ void BM_RatioCloseSettingsWrite(benchmark::State &state) {
 }
 BENCHMARK(BM_RatioCloseSettingsWrite)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// Answers the print options with the file destination and `file`, and starts
-// the clock as OK is clicked.
-void answerOptionsWithFile(const QString &file, QElapsedTimer &clock) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, file, &clock] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        poll->deleteLater();
-        for (auto *b : dialog->findChildren<QRadioButton *>())
-            if (b->text() == QStringLiteral("ファイル"))
-                b->click();
-        dialog->findChild<QLineEdit *>()->setText(file);
-        for (auto *b : dialog->findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("OK")) {
-                clock.start();
-                b->click();
-            }
-    });
-    poll->start(0);
-}
-
 // The face a PDF embeds, as its font descriptor names it, without the tag of
 // six letters that marks a subset.
 QByteArray embeddedFace(const QString &pdf) {
@@ -178,7 +155,7 @@ void BM_RatioPrintPdf(benchmark::State &state) {
             painter.end();
         }));
         QElapsedTimer clock;
-        answerOptionsWithFile(pdf, clock);
+        answerPrintOptions(pdf, [&clock] { clock.start(); });
         form.RvSystem1->execute();
         subject.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (QFile(pdf).size() == 0)

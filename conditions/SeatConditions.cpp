@@ -9,7 +9,7 @@
 namespace {
 
 const char *const columnNames[] = {"条件", "出席番号", "氏名", "相手の出席番号", "相手の氏名", "列数"};
-constexpr int columnCount = 6;
+constexpr size_t columnCount = std::size(columnNames);
 
 const SjisText &frontKind() {
     static const SjisText k = SjisText::lit("前の席");
@@ -29,18 +29,10 @@ QString SeatConditions::pathFor(const QString &rosterPath) {
 
 std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QString &problem) {
     SeatConditions c;
-    const std::optional<std::vector<rostercsv::Fields>> lines = rostercsv::readTable(bytes);
-    if (!lines) {
-        problem = QStringLiteral("座席の条件に読めない文字があります");
+    const std::optional<std::vector<rostercsv::Fields>> lines =
+        rostercsv::readSideFile(bytes, QStringLiteral("座席の条件"), columnNames, {0}, problem);
+    if (!lines)
         return std::nullopt;
-    }
-    if (lines->empty())
-        return c;
-    const rostercsv::Fields &header = lines->front();
-    if (header.size() < columnCount || SjisText(header[0]) != SjisText::lit(columnNames[0])) {
-        problem = QStringLiteral("座席の条件の見出しがありません");
-        return std::nullopt;
-    }
     for (size_t i = 1; i < lines->size(); ++i) {
         const rostercsv::Fields &f = (*lines)[i];
         const auto bad = [&] {
@@ -69,10 +61,8 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
 
 QByteArray SeatConditions::bytes() const {
     QByteArray out;
+    rostercsv::appendHeader(out, columnNames);
     std::vector<QByteArray> cells;
-    for (const char *name : columnNames)
-        cells.push_back(SjisText::lit(name).bytes());
-    rostercsv::appendRow(out, cells);
     for (const Front &f : front) {
         cells = {frontKind().bytes(), f.attendance.bytes(), f.name.bytes(), {}, {}, QByteArray::number(f.rows)};
         rostercsv::appendRow(out, cells);

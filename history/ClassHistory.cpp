@@ -13,7 +13,7 @@
 namespace {
 
 const char *const columnNames[] = {"回", "日付", "出席番号", "氏名", "くじ順", "座席番号", "隣の出席番号", "隣の氏名"};
-constexpr int columnCount = 8;
+constexpr size_t columnCount = std::size(columnNames);
 
 // Each student's draw order in a round: what a redone round shares with it.
 std::map<QByteArray, QByteArray> ordersOf(const ClassHistory::Round &r) {
@@ -36,19 +36,10 @@ QString ClassHistory::pathFor(const QString &rosterPath) {
 
 std::optional<ClassHistory> ClassHistory::parse(const QByteArray &bytes, QString &problem) {
     ClassHistory h;
-    const std::optional<std::vector<rostercsv::Fields>> lines = rostercsv::readTable(bytes);
-    if (!lines) {
-        problem = QStringLiteral("席替えの履歴に読めない文字があります");
+    const std::optional<std::vector<rostercsv::Fields>> lines =
+        rostercsv::readSideFile(bytes, QStringLiteral("席替えの履歴"), columnNames, {0, 5}, problem);
+    if (!lines)
         return std::nullopt;
-    }
-    if (lines->empty())
-        return h;
-    const rostercsv::Fields &header = lines->front();
-    if (header.size() < columnCount || SjisText(header[0]) != SjisText::lit(columnNames[0])
-        || SjisText(header[5]) != SjisText::lit(columnNames[5])) {
-        problem = QStringLiteral("席替えの履歴の見出しがありません");
-        return std::nullopt;
-    }
     std::map<int, size_t> byNumber;
     for (size_t i = 1; i < lines->size(); ++i) {
         const rostercsv::Fields &f = (*lines)[i];
@@ -75,10 +66,8 @@ std::optional<ClassHistory> ClassHistory::parse(const QByteArray &bytes, QString
 
 QByteArray ClassHistory::bytes() const {
     QByteArray out;
+    rostercsv::appendHeader(out, columnNames);
     std::vector<QByteArray> cells;
-    for (const char *name : columnNames)
-        cells.push_back(SjisText::lit(name).bytes());
-    rostercsv::appendRow(out, cells);
     for (const Round &r : all)
         for (const Seat &s : r.seats) {
             cells = {QByteArray::number(r.number), r.date.toString(Qt::ISODate).toLatin1(),

@@ -1,6 +1,7 @@
 #include "roster/RosterCsv.h"
 
 #include "roster/Columns.h"
+#include "platform/SjisText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,6 +201,35 @@ void appendRow(QByteArray &out, std::span<const QByteArray> cells) {
         out += '"';
     }
     out += "\r\n";
+}
+
+std::optional<std::vector<Fields>> readSideFile(QByteArrayView file, const QString &caption,
+                                                std::span<const char *const> columnNames,
+                                                std::initializer_list<size_t> checked, QString &problem) {
+    std::optional<std::vector<Fields>> lines = readTable(file);
+    if (!lines) {
+        problem = QStringLiteral("%1に読めない文字があります").arg(caption);
+        return std::nullopt;
+    }
+    if (lines->empty())
+        return lines;
+    const Fields &header = lines->front();
+    const bool known = header.size() >= columnNames.size()
+                       && std::all_of(checked.begin(), checked.end(), [&](size_t c) {
+                              return SjisText(header[c]) == SjisText::lit(columnNames[c]);
+                          });
+    if (!known) {
+        problem = QStringLiteral("%1の見出しがありません").arg(caption);
+        return std::nullopt;
+    }
+    return lines;
+}
+
+void appendHeader(QByteArray &out, std::span<const char *const> columnNames) {
+    std::vector<QByteArray> cells;
+    for (const char *name : columnNames)
+        cells.push_back(SjisText::lit(name).bytes());
+    appendRow(out, cells);
 }
 
 } // namespace rostercsv

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <QString>
+
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,6 +38,17 @@ Fields splitAllFields(QByteArrayView line);
 // nothing for a file holding a Ctrl-Z or a NUL: the program writes neither,
 // and the lines behind one would be lost at the next save.
 std::optional<std::vector<Fields>> readTable(QByteArrayView file);
+
+// A file the class keeps beside its roster (its conditions, its history):
+// readTable's lines, the header first. A file without lines is an empty one.
+// Answers nothing, with the problem named after the file's caption, where a
+// character cannot be read, or where the header has fewer than columnNames'
+// fields or another text in one of the columns named in checked.
+std::optional<std::vector<Fields>> readSideFile(QByteArrayView file, const QString &caption,
+                                                std::span<const char *const> columnNames,
+                                                std::initializer_list<size_t> checked, QString &problem);
+// The header line of such a file.
+void appendHeader(QByteArray &out, std::span<const char *const> columnNames);
 
 // Hands every line after the header, split into its first five fields, to fn
 // in order.

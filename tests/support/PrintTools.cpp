@@ -36,12 +36,6 @@ QPushButton *button(QWidget *window, const char *text) {
     return withText<QPushButton>(window, text);
 }
 
-void printToFile(QWidget *optionsDialog, const QString &file) {
-    radio(optionsDialog, "ファイル")->click();
-    optionsDialog->findChild<QLineEdit *>()->setText(file);
-    button(optionsDialog, "OK")->click();
-}
-
 ShownWindows::ShownWindows() {
     qApp->installEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrintOptions.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,9 +14,6 @@ class QWidget;
 // The radio button or push button of a window with this text.
 QRadioButton *radio(QWidget *window, const char *text);
 QPushButton *button(QWidget *window, const char *text);
-
-// Answers the print options dialog: to a file, this one, and OK.
-void printToFile(QWidget *optionsDialog, const QString &file);
 
 // The dialogs the program showed, in order, with the texts of their labels as
 // they stood when shown: a window that is up only while the program works

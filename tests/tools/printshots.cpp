@@ -13,39 +13,14 @@
 #include "roster/Columns.h"
 #include "roster/Roster.h"
 #include "seats/NoSeatMark.h"
+#include "support/PrintOptions.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-// Answers the print options with the file destination and this file.
-void answerOptions(const QString &file) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, file] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        poll->deleteLater();
-        for (auto *b : dialog->findChildren<QRadioButton *>())
-            if (b->text() == QStringLiteral("ファイル"))
-                b->click();
-        dialog->findChild<QLineEdit *>()->setText(file);
-        for (auto *b : dialog->findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("OK"))
-                b->click();
-    });
-    poll->start(10);
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     if (argc < 3) {
@@ -61,7 +36,7 @@ int main(int argc, char **argv) {
 
     ClassSession session;
     TForm1 form(session);
-    session().roster().read(textfile::readAll(QString::fromLocal8Bit(argv[2])));
+    session.roster().read(textfile::readAll(QString::fromLocal8Bit(argv[2])));
     // Five full rows at the front and two seats behind them.
     for (int c = 0; c < layout::columns; ++c)
         for (int r = 5; r < layout::rows; ++r)
@@ -84,7 +59,7 @@ int main(int argc, char **argv) {
         v.view->click();
         const QString file = out.filePath(QString::fromLatin1(v.file));
         QFile::remove(file);
-        answerOptions(file);
+        answerPrintOptions(file);
         form.BitBtn1->click();
         if (!QFile::exists(file)) {
             std::fprintf(stderr, "kirabo_printshots: %s was not written\n", v.file);

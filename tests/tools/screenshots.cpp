@@ -58,8 +58,9 @@ static void fitLayout(TForm1 &form) {
     form.ZasekiNoNyuryoku();
 }
 
-static void drawAThird(TForm1 &form, const QString &rosterFile) {
-    session().roster().read(textfile::readAll(rosterFile));
+static void drawAThird(TForm1 &form, ClassSession &session, const QString &rosterFile) {
+    session.roster().read(textfile::readAll(rosterFile));
+    session.setRosterFile(rosterFile);
     form.OpenDialog1.fileName = rosterFile;
     form.SaveDialog1.fileName = rosterFile;
     fitLayout(form);
@@ -319,7 +320,7 @@ int main(int argc, char **argv) {
         return GuideShots(form, QString::fromLocal8Bit(argv[2])).take();
     }
     if (argc > 2)
-        drawAThird(form, QString::fromLocal8Bit(argv[2]));
+        drawAThird(form, session, QString::fromLocal8Bit(argv[2]));
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     if (argc > 3)
