@@ -141,10 +141,8 @@ void TForm1::kujistop() {
     // The class sees the seat on the chart while the box announces it.
     PaintCell(stop.place.col, stop.place.row, true);
     showDrawState();
-    // Read out as two phrases: a line too short for both breaks between them.
-    const SjisText who = session.roster().cell(roster::nameCol, stop.row) + SjisText::lit("さんの座席は");
-    const SjisText where = stop.seat.text() + SjisText::lit("番に決まりました。");
-    showMessageAt(QStringList{who.toUnicode(), where.toUnicode()}, frameGeometry().topLeft() + announcementOffset);
+    showMessageAt(QStringList{stop.announcement[0].toUnicode(), stop.announcement[1].toUnicode()},
+                  frameGeometry().topLeft() + announcementOffset);
     PaintCell(stop.place.col, stop.place.row, false);
     session.announced(QDate::currentDate());
 }

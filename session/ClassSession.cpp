@@ -355,8 +355,8 @@ ClassSession::Stop ClassSession::stop() {
     seatChart.place(out.place, students.cell(roster::nameCol, out.row));
     if (!out.place.isNone())
         seatChart.highlight(out.place);
-    out.announcement = students.cell(roster::nameCol, out.row) + SjisText::lit("さんの座席は") + out.seat.text()
-                       + SjisText::lit("番に決まりました。");
+    out.announcement = {students.cell(roster::nameCol, out.row) + SjisText::lit("さんの座席は"),
+                        out.seat.text() + SjisText::lit("番に決まりました。")};
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -140,7 +141,9 @@ public:
         Draw::Stop verdict = Draw::Stop::NotYet;
         SeatNumber seat;
         int row = 0;
-        SjisText announcement; // Accepted: what the box says to the class
+        // Accepted: what the box says to the class, as the two phrases it is
+        // read out in (a line too short for both breaks between them).
+        std::array<SjisText, 2> announcement;
         Position place;        // Accepted: where the seat stands, highlighted on the chart
     };
     // The seat on show given to the student whose turn it is, where the

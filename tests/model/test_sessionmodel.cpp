@@ -161,7 +161,8 @@ TEST_F(SessionModel, AStopGivesTheSeatToRosterChartRecordAndJournalAtOnce) {
     ASSERT_EQ(stop.verdict, Draw::Stop::Accepted);
     EXPECT_EQ(stop.seat, shown);
     EXPECT_EQ(stop.row, 1);
-    EXPECT_EQ(stop.announcement, SjisText::lit("s1さんの座席は") + shown.text() + SjisText::lit("番に決まりました。"));
+    EXPECT_EQ(stop.announcement[0], SjisText::lit("s1さんの座席は"));
+    EXPECT_EQ(stop.announcement[1], shown.text() + SjisText::lit("番に決まりました。"));
     EXPECT_EQ(s.roster().cell(roster::seatCol, 1), shown.text());
     EXPECT_TRUE(s.modified());
     EXPECT_EQ(stop.place, s.layout().position(shown));
