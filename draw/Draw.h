@@ -65,6 +65,12 @@ public:
     // conditions on this layout.
     void keep(const DrawConditions &conditions, const SeatLayout &layout, int seatCount);
     bool underConditions() const { return planned.has_value(); }
+    // A copy of the draw goes on with a copy of the roster: the plan is
+    // worked out again for that roster, not taken from the one before.
+    void forgetPlan() {
+        if (planned)
+            planned->revision = ~0ull;
+    }
     // The former desk-mates, by roster row, that the neighbour rule looks
     // at; until this is set the roster order stands for the previous
     // seating (the student of row r sat at seat r).

@@ -384,6 +384,8 @@ void ClassSession::recordEvent(drawrecord::Kind kind, SeatNumber seat, const Sji
 }
 
 void ClassSession::beginJournal() {
+    if (!journalling)
+        return;
     journal::Contents c;
     c.rosterPath = file;
     try {

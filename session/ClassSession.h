@@ -191,6 +191,9 @@ public:
     void recordEvent(drawrecord::Kind kind, SeatNumber seat = {}, const SjisText &note = {});
     // The journal begins afresh from the roster and the record as they stand.
     void beginJournal();
+    // A session that is no seat change of its own (the audit's) keeps no
+    // journal: no later start finds one to give back.
+    void withoutJournal() { journalling = false; }
     // The draw ended cleanly: saved, or let go on purpose.
     void endJournal() { drawJournal.end(); }
 
@@ -215,6 +218,7 @@ private:
     std::vector<drawrecord::Event> events;
     DrawJournal drawJournal;
     bool journalFailureSaid = false;
+    bool journalling = true;
 
     QString file;
     bool made = false;

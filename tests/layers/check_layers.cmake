@@ -13,6 +13,7 @@ set(layers
   "draw:conditions roster seats platform"
   "journal:draw roster seats platform"
   "session:journal draw conditions history roster seats platform"
+  "audit:session settings journal draw conditions history roster seats platform"
   "print:roster seats platform"
   "widgets:platform"
   "controls:widgets settings roster seats platform"

@@ -1,3 +1,4 @@
+#include "model/ChiSquare.h"
 #include "model/ModelFixture.h"
 
 #include "draw/ConditionsInForce.h"
@@ -18,14 +19,6 @@ bool near(Position a, Position b) {
 
 bool sameDesk(Position a, Position b) {
     return a.row == b.row && a.col / 2 == b.col / 2 && !(a == b);
-}
-
-// The chi-square value above which a uniform draw lands once in a thousand,
-// for these degrees of freedom (Wilson and Hilferty's approximation).
-double chiSquareLimit(int freedom) {
-    const double k = freedom;
-    const double z = 3.09; // the normal quantile of 0.999
-    return k * std::pow(1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k)), 3);
 }
 
 } // namespace

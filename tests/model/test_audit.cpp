@@ -1,0 +1,262 @@
+#include "model/ChiSquare.h"
+#include "model/ModelFixture.h"
+
+#include "audit/Audit.h"
+#include "conditions/SeatConditions.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "roster/RosterCsv.h"
+#include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+// A class of six on six seats in real files: the roster, its conditions
+// beside it, a settings file with the layout. s1 sits in the first row,
+// s2 and s3 apart, s6 holds the back right seat.
+class Audit : public ModelTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sys::setUserDataFolderForTesting(dir.filePath(QStringLiteral("data")));
+        for (int c = 0; c < layout::columns; ++c)
+            for (int r = 0; r < layout::rows; ++r)
+                layout.setCell(c, r, c < 3 && r < 2 ? SjisText() : noSeatMark());
+        layout.renumber();
+        held = seatAt({2, 1});
+
+        students.makeNew(6);
+        for (int row = 1; row <= 6; ++row)
+            students.setCell(roster::nameCol, row, SjisText("s" + QByteArray::number(row)));
+        students.setSeat(6, held);
+        textfile::save(rosterFile(), students.bytes());
+
+        SeatConditions conditions;
+        conditions.front.push_back({text("1"), text("s1"), 1});
+        conditions.apart.push_back({text("2"), text("s2"), text("3"), text("s3")});
+        textfile::save(SeatConditions::pathFor(rosterFile()), conditions.bytes());
+
+        settings::save(settingsFile(), layout, {}, {});
+    }
+    void TearDown() override { sys::setUserDataFolderForTesting(QString()); }
+
+    QString rosterFile() const { return dir.filePath(QStringLiteral("3年2組.csv")); }
+    QString settingsFile() const { return dir.filePath(QStringLiteral("教室.krb")); }
+    QString outFile() const { return dir.filePath(QStringLiteral("audit.csv")); }
+
+    SeatNumber seatAt(Position p) const {
+        for (int s = 1; s <= layout.seatCount(); ++s)
+            if (layout.position(SeatNumber(s)) == p)
+                return SeatNumber(s);
+        return {};
+    }
+
+    // The audit as the command line gives it.
+    int audit(QStringList args, QString &problem) {
+        args.prepend(QStringLiteral("--audit"));
+        args.prepend(QStringLiteral("kirabo"));
+        return audit::main(args, dir.filePath(QStringLiteral("kirabo.ini")), problem);
+    }
+    QStringList whole(int draws, int seed) const {
+        return {rosterFile(), QStringLiteral("--settings"), settingsFile(), QStringLiteral("--draws"),
+                QString::number(draws), QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--out"),
+                outFile()};
+    }
+
+    // The seatings the audit wrote, by roster row, after its header.
+    std::vector<std::vector<SeatNumber>> seatings(rostercsv::Fields &header) const {
+        const auto table = rostercsv::readTable(textfile::readAll(outFile()));
+        std::vector<std::vector<SeatNumber>> out;
+        if (!table || table->empty())
+            return out;
+        header = table->front();
+        for (size_t line = 1; line < table->size(); ++line) {
+            const rostercsv::Fields &f = (*table)[line];
+            EXPECT_EQ(f.at(0), QByteArray::number(static_cast<qlonglong>(line)));
+            std::vector<SeatNumber> seats;
+            for (size_t i = 1; i < f.size(); ++i)
+                seats.push_back(SeatNumber::parse(SjisText(f[i])));
+            out.push_back(seats);
+        }
+        return out;
+    }
+
+    // The conditions, checked seat by seat here, not by the draw's own code.
+    bool keepsEverything(const std::vector<SeatNumber> &s) const {
+        if (s.size() != 6 || s[5] != held)
+            return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            for (size_t j = i + 1; j < s.size(); ++j)
+                if (s[i] == s[j])
+                    return false;
+        const Position two = layout.position(s[1]);
+        const Position three = layout.position(s[2]);
+        const bool near = std::abs(two.col - three.col) <= 1 && std::abs(two.row - three.row) <= 1;
+        return layout.position(s[0]).row == 0 && !near;
+    }
+
+    QTemporaryDir dir;
+    SeatNumber held;
+};
+
+} // namespace
+
+// Whole seatings drawn by the audit keep every condition and come out
+// uniformly over all the seatings that keep them (listed here with a
+// predicate of the test's own); the same seed writes the same file.
+TEST_F(Audit, WholeSeatingsKeepTheClassFilesConditionsAndComeOutUniformly) {
+    std::map<std::vector<SeatNumber>, int> count;
+    std::vector<SeatNumber> s{SeatNumber(1), SeatNumber(2), SeatNumber(3), SeatNumber(4), SeatNumber(5),
+                              SeatNumber(6)};
+    do
+        if (keepsEverything(s))
+            count[s] = 0;
+    while (std::next_permutation(s.begin(), s.end()));
+    const int valid = static_cast<int>(count.size());
+    ASSERT_GT(valid, 10);
+
+    const int draws = valid * 100;
+    QString problem;
+    ASSERT_EQ(audit(whole(draws, 7), problem), 0) << problem.toStdString();
+    rostercsv::Fields header;
+    const auto drawn = seatings(header);
+    EXPECT_EQ(header, (rostercsv::Fields{"draw", "1", "2", "3", "4", "5", "6"}));
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(draws));
+    for (const std::vector<SeatNumber> &seating : drawn) {
+        auto it = count.find(seating);
+        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
+        ++it->second;
+    }
+    auto chiSquare = [&](const std::map<std::vector<SeatNumber>, int> &counts) {
+        const double expected = static_cast<double>(draws) / valid;
+        double chi = 0;
+        for (const auto &[seating, n] : counts)
+            chi += (n - expected) * (n - expected) / expected;
+        return chi;
+    };
+    EXPECT_LT(chiSquare(count), chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+
+    // The same test finds the bias of a draw that picks each student's seat
+    // uniformly among the seats still leading to a valid seating.
+    std::map<std::vector<SeatNumber>, int> biased;
+    for (const auto &[seating, n] : count)
+        biased[seating] = 0;
+    std::mt19937 generator(11);
+    for (int d = 0; d < draws; ++d) {
+        std::vector<SeatNumber> prefix;
+        while (prefix.size() < 6) {
+            std::vector<SeatNumber> next;
+            for (const auto &[seating, n] : biased)
+                if (std::equal(prefix.begin(), prefix.end(), seating.begin())
+                    && std::find(next.begin(), next.end(), seating[prefix.size()]) == next.end())
+                    next.push_back(seating[prefix.size()]);
+            prefix.push_back(next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(generator)]);
+        }
+        ++biased[prefix];
+    }
+    EXPECT_GT(chiSquare(biased), chiSquareLimit(valid - 1));
+
+    // The seed fixes every seating; the audit leaves no journal of a draw behind.
+    const QByteArray first = textfile::readAll(outFile());
+    ASSERT_EQ(audit(whole(draws, 7), problem), 0);
+    EXPECT_EQ(textfile::readAll(outFile()), first);
+    ASSERT_EQ(audit(whole(draws, 8), problem), 0);
+    EXPECT_NE(textfile::readAll(outFile()), first);
+    EXPECT_TRUE(QDir(sys::userDataFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    // The roster and its conditions are as they were.
+    EXPECT_EQ(textfile::readAll(rosterFile()), students.bytes());
+}
+
+// What is wrong is said in a line, the exit code is not 0, and no output
+// file is written.
+TEST_F(Audit, WhatIsWrongIsSaidAndNothingIsWritten) {
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+        QStringList args;
+        int code;
+        QString problem; // the problem's first line
+    };
+    const QString missing = dir.filePath(QStringLiteral("ない.csv"));
+    auto with = [&](int index, const QString &value) {
+        QStringList args = whole(1, 1);
+        args[index] = value;
+        return args;
+    };
+    const std::vector<Case> cases{
+        {"no --out", {}, whole(1, 1).mid(0, 7), 2, QStringLiteral("--out がありません。")},
+        {"no roster", {}, whole(1, 1).mid(1), 2, QStringLiteral("名簿のファイル がありません。")},
+        {"draws not a number", {}, with(4, QStringLiteral("x")), 2,
+         QStringLiteral("--draws は 1 から 100000000 までの整数です: x")},
+        {"seed out of range", {}, with(6, QStringLiteral("4294967296")), 2,
+         QStringLiteral("--seed は 0 から 4294967295 までの整数です: 4294967296")},
+        {"an unknown option", {}, whole(1, 1) << QStringLiteral("--fast"), 2,
+         QStringLiteral("この引数はわかりません: --fast")},
+        {"a roster file that is not there", {}, with(0, missing), 1, missing + QStringLiteral(": ")},
+        {"seats and students disagree",
+         [&] {
+             students.removeRows(6, 6, Roster::Attendance::Kept);
+             textfile::save(rosterFile(), students.bytes());
+         },
+         whole(1, 1), 1, QStringLiteral("座席の数と人数があいません！")},
+        {"an unusable conditions file",
+         [&] { textfile::save(SeatConditions::pathFor(rosterFile()), QByteArray("x\r\n")); }, whole(1, 1), 1,
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before)
+            c.before();
+        QString problem;
+        EXPECT_EQ(audit(c.args, problem), c.code);
+        const QString firstLine = problem.section(QLatin1Char('\n'), 0, 0);
+        if (c.problem.endsWith(QStringLiteral(": ")))
+            EXPECT_TRUE(firstLine.startsWith(c.problem)) << firstLine.toStdString();
+        else if (!c.problem.isEmpty())
+            EXPECT_EQ(firstLine.toStdString(), c.problem.toStdString());
+        else
+            EXPECT_FALSE(firstLine.isEmpty());
+        EXPECT_FALSE(QFile::exists(outFile()));
+    }
+}
+
+#ifndef _WIN32
+// The program itself audits from the command line, with no display.
+TEST_F(Audit, TheProgramAuditsWithoutADisplay) {
+    int argc = 1;
+    char name[] = "test_model";
+    char *argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KIRABO_PROGRAM), QStringList{QStringLiteral("--audit")} + whole(3, 5));
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    rostercsv::Fields header;
+    EXPECT_EQ(seatings(header).size(), 3u);
+
+    program.start(QStringLiteral(KIRABO_PROGRAM), {QStringLiteral("--audit"), rosterFile()});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError())
+                    .startsWith(QStringLiteral("kirabo: --draws、--seed、--out がありません。")));
+}
+#endif
