@@ -4,6 +4,8 @@
 #include "dialogs/HistoryView.h"
 #include "widgets/Dialogs.h"
 
+#include <QDate>
+
 // The class's files beside the roster: the seat conditions and the history
 // of its seat changes. The session reads them with the roster and writes
 // them; the buttons show and change them.
@@ -22,7 +24,8 @@ void TForm1::ButtonConditionsClick() {
                    MsgKind::Warning, {MsgButton::Ok});
         return;
     }
-    ConditionsDialog dialog(this, session.roster(), session.conditions() ? *session.conditions() : SeatConditions{});
+    ConditionsDialog dialog(this, session.roster(), session.conditions() ? *session.conditions() : SeatConditions{},
+                            [this](const SeatConditions &c) { return session.whyNotKept(c, QDate::currentDate()); });
     if (runModal(dialog) != QDialog::Accepted)
         return;
     session.setConditions(dialog.result());

@@ -15,6 +15,14 @@ const SjisText &frontKind() {
     static const SjisText k = SjisText::lit("前の席");
     return k;
 }
+const SjisText &backKind() {
+    static const SjisText k = SjisText::lit("後ろの席");
+    return k;
+}
+const SjisText &everyoneMovesKind() {
+    static const SjisText k = SjisText::lit("全員が席を移動");
+    return k;
+}
 const SjisText &apartKind() {
     static const SjisText k = SjisText::lit("離す");
     return k;
@@ -39,15 +47,24 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
             problem = QStringLiteral("座席の条件の %1 行目が読めません").arg(i + 1);
             return std::nullopt;
         };
-        if (f.size() < columnCount || f[1].isEmpty())
+        if (f.size() < columnCount)
             return bad();
         const SjisText kind(f[0]);
-        if (kind == frontKind()) {
+        if (kind == everyoneMovesKind()) {
+            c.everyoneMoves = true;
+            continue;
+        }
+        if (f[1].isEmpty())
+            return bad();
+        if (kind == frontKind() || kind == backKind()) {
             bool ok = false;
             const int rows = f[5].toInt(&ok);
             if (!ok || rows < 1 || rows > 3)
                 return bad();
-            c.front.push_back(Front{SjisText(f[1]), SjisText(f[2]), rows});
+            if (kind == frontKind())
+                c.front.push_back(Front{SjisText(f[1]), SjisText(f[2]), rows});
+            else
+                c.back.push_back(Back{SjisText(f[1]), SjisText(f[2]), rows});
         } else if (kind == apartKind()) {
             if (f[3].isEmpty() || f[3] == f[1])
                 return bad();
@@ -67,9 +84,17 @@ QByteArray SeatConditions::bytes() const {
         cells = {frontKind().bytes(), f.attendance.bytes(), f.name.bytes(), {}, {}, QByteArray::number(f.rows)};
         rostercsv::appendRow(out, cells);
     }
+    for (const Back &b : back) {
+        cells = {backKind().bytes(), b.attendance.bytes(), b.name.bytes(), {}, {}, QByteArray::number(b.rows)};
+        rostercsv::appendRow(out, cells);
+    }
     for (const Apart &a : apart) {
         cells = {apartKind().bytes(), a.attendance.bytes(), a.name.bytes(), a.otherAttendance.bytes(),
                  a.otherName.bytes(), {}};
+        rostercsv::appendRow(out, cells);
+    }
+    if (everyoneMoves) {
+        cells = {everyoneMovesKind().bytes(), {}, {}, {}, {}, {}};
         rostercsv::appendRow(out, cells);
     }
     return out;
@@ -92,6 +117,8 @@ void SeatConditions::confirmNames(const Roster &roster) {
     };
     for (Front &f : front)
         nameOf(f.attendance, f.name);
+    for (Back &b : back)
+        nameOf(b.attendance, b.name);
     for (Apart &a : apart) {
         nameOf(a.attendance, a.name);
         nameOf(a.otherAttendance, a.otherName);

@@ -12,7 +12,8 @@ class Roster;
 
 // What a class needs beyond chance, kept beside the roster in a Shift-JIS
 // CSV file named after it, by attendance number with the name: students who
-// sit in the first rows of seats, and pairs of students kept apart. A
+// sit in the first or the last rows of seats, pairs of students kept apart,
+// and whether every student leaves the seat of the last seat change. A
 // condition whose name no longer matches the roster's name for its
 // attendance number is not applied until the teacher confirms it.
 class SeatConditions {
@@ -25,6 +26,15 @@ public:
         int rows = 1;
 
         bool operator==(const Front &) const = default;
+    };
+    // A student to sit in the last one, two or three rows of seats, those
+    // farthest from the teacher's desk.
+    struct Back {
+        SjisText attendance;
+        SjisText name;
+        int rows = 1;
+
+        bool operator==(const Back &) const = default;
     };
     // Two students who never sit at one double desk, nor in positions next
     // to each other (sideways, front to back or across a corner).
@@ -44,9 +54,13 @@ public:
     QByteArray bytes() const;
 
     std::vector<Front> front;
+    std::vector<Back> back;
     std::vector<Apart> apart;
+    // No student draws the seat they had in the last seat change the
+    // class history holds.
+    bool everyoneMoves = false;
 
-    bool isEmpty() const { return front.empty() && apart.empty(); }
+    bool isEmpty() const { return front.empty() && back.empty() && apart.empty() && !everyoneMoves; }
 
     // The roster row of a student named by attendance number and name: 0
     // where the roster has no such attendance number or another name there.

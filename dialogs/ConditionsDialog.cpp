@@ -1,6 +1,7 @@
 #include "dialogs/ConditionsDialog.h"
 
 #include "roster/Roster.h"
+#include "widgets/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +15,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// The rows list: なし, 前から1-3行 (items 1-3), 後ろから1-3行 (items 4-6).
+constexpr int backItem = 3;
 
 QString studentText(const SjisText &attendance, const SjisText &name) {
     return attendance.toUnicode() + QLatin1Char(' ') + name.toUnicode();
@@ -23,8 +28,9 @@ QString studentText(const SjisText &attendance, const SjisText &name) {
 
 } // namespace
 
-ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions)
-    : QDialog(parent), roster(roster) {
+ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions,
+                                   Check check)
+    : QDialog(parent), roster(roster), whyNot(std::move(check)) {
     setObjectName(QStringLiteral("ConditionsDialog"));
     setWindowTitle(QStringLiteral("座席の条件"));
     auto *column = new QVBoxLayout(this);
@@ -34,12 +40,12 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
                             this);
     column->addWidget(note);
 
-    // 前の席: a row per student, with the rows of seats they sit within.
-    column->addWidget(new QLabel(QStringLiteral("前の席（教卓に近い行に座る生徒）"), this));
+    // 前の席 and 後ろの席: a row per student, with the rows of seats they sit within.
+    column->addWidget(new QLabel(QStringLiteral("前の席・後ろの席（教卓に近い行、遠い行に座る生徒）"), this));
     frontTable = new QTableWidget(roster.studentCount(), 3, this);
     frontTable->setObjectName(QStringLiteral("FrontSeats"));
     frontTable->setHorizontalHeaderLabels(
-        {QStringLiteral("出席番号"), QStringLiteral("氏名"), QStringLiteral("前の席")});
+        {QStringLiteral("出席番号"), QStringLiteral("氏名"), QStringLiteral("座る行")});
     frontTable->verticalHeader()->setVisible(false);
     frontTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 1; r <= roster.studentCount(); ++r) {
@@ -47,7 +53,8 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
         frontTable->setItem(r - 1, 1, new QTableWidgetItem(roster.cell(roster::nameCol, r).toUnicode()));
         auto *rows = new QComboBox(frontTable);
         rows->addItems({QStringLiteral("なし"), QStringLiteral("前から1行"), QStringLiteral("前から2行"),
-                        QStringLiteral("前から3行")});
+                        QStringLiteral("前から3行"), QStringLiteral("後ろから1行"), QStringLiteral("後ろから2行"),
+                        QStringLiteral("後ろから3行")});
         frontTable->setCellWidget(r - 1, 2, rows);
     }
     for (const SeatConditions::Front &f : conditions.front) {
@@ -55,6 +62,12 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
             static_cast<QComboBox *>(frontTable->cellWidget(row - 1, 2))->setCurrentIndex(f.rows);
         else
             pending.front.push_back(f);
+    }
+    for (const SeatConditions::Back &b : conditions.back) {
+        if (const int row = SeatConditions::rowOf(roster, b.attendance, b.name))
+            static_cast<QComboBox *>(frontTable->cellWidget(row - 1, 2))->setCurrentIndex(backItem + b.rows);
+        else
+            pending.back.push_back(b);
     }
     frontTable->resizeColumnsToContents();
     column->addWidget(frontTable, 1);
@@ -106,10 +119,17 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     });
     showPairs();
 
-    if (!pending.isEmpty()) {
+    everyoneMoves = new QCheckBox(QStringLiteral("全員が席を移動（前回の席替えと同じ席には座らない）"), this);
+    everyoneMoves->setObjectName(QStringLiteral("EveryoneMoves"));
+    everyoneMoves->setChecked(conditions.everyoneMoves);
+    column->addWidget(everyoneMoves);
+
+    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty()) {
         QStringList lines;
         for (const SeatConditions::Front &f : pending.front)
             lines << QStringLiteral("前の席: %1").arg(studentText(f.attendance, f.name));
+        for (const SeatConditions::Back &b : pending.back)
+            lines << QStringLiteral("後ろの席: %1").arg(studentText(b.attendance, b.name));
         for (const SeatConditions::Apart &a : pending.apart)
             lines << QStringLiteral("離す: %1 と %2")
                          .arg(studentText(a.attendance, a.name), studentText(a.otherAttendance, a.otherName));
@@ -125,7 +145,15 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        // Conditions no seating keeps are refused here, not at the draw.
+        if (whyNot)
+            if (const QString why = whyNot(result()); !why.isEmpty()) {
+                messageDlg(why + QStringLiteral("\n条件を見直してください。"), MsgKind::Warning, {MsgButton::Ok});
+                return;
+            }
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
     resize(520, 600);
@@ -173,21 +201,30 @@ void ConditionsDialog::showPairs() {
 SeatConditions ConditionsDialog::result() const {
     SeatConditions out;
     for (int r = 1; r <= roster.studentCount(); ++r) {
-        const int rows = static_cast<QComboBox *>(frontTable->cellWidget(r - 1, 2))->currentIndex();
-        if (rows > 0)
-            out.front.push_back({roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), rows});
+        const int item = static_cast<QComboBox *>(frontTable->cellWidget(r - 1, 2))->currentIndex();
+        if (item > 0 && item <= backItem)
+            out.front.push_back({roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), item});
+        else if (item > backItem)
+            out.back.push_back(
+                {roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), item - backItem});
     }
+    out.everyoneMoves = everyoneMoves->isChecked();
     out.apart = pairs;
     SeatConditions kept = pending;
     if (confirm && confirm->isChecked()) {
         kept.confirmNames(roster);
-        // A student given a front seat in the table keeps that one.
-        std::erase_if(kept.front, [&](const SeatConditions::Front &f) {
+        // A student given a row in the table keeps that one.
+        const auto inTable = [&](const SjisText &attendance) {
             return std::any_of(out.front.begin(), out.front.end(),
-                               [&](const SeatConditions::Front &o) { return o.attendance == f.attendance; });
-        });
+                               [&](const SeatConditions::Front &o) { return o.attendance == attendance; })
+                   || std::any_of(out.back.begin(), out.back.end(),
+                                  [&](const SeatConditions::Back &o) { return o.attendance == attendance; });
+        };
+        std::erase_if(kept.front, [&](const SeatConditions::Front &f) { return inTable(f.attendance); });
+        std::erase_if(kept.back, [&](const SeatConditions::Back &b) { return inTable(b.attendance); });
     }
     out.front.insert(out.front.end(), kept.front.begin(), kept.front.end());
+    out.back.insert(out.back.end(), kept.back.begin(), kept.back.end());
     out.apart.insert(out.apart.end(), kept.apart.begin(), kept.apart.end());
     return out;
 }

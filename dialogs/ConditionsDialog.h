@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,12 +15,15 @@ class QTableWidget;
 class Roster;
 
 // The teacher's conditions for the open roster's students: who sits in the
-// first rows of seats, and which pairs are kept apart. Conditions whose
-// names no longer match the roster are shown apart and kept as they are,
-// not applied until the teacher confirms them.
+// first or the last rows of seats, which pairs are kept apart, and whether
+// everyone leaves the seat of the last change. Conditions whose names no
+// longer match the roster are shown apart and kept as they are, not applied
+// until the teacher confirms them. OK keeps the dialog open, saying why,
+// while whyNot finds that no seating keeps the conditions.
 class ConditionsDialog : public QDialog {
 public:
-    ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions);
+    using Check = std::function<QString(const SeatConditions &)>;
+    ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions, Check whyNot = {});
 
     // The conditions as the dialog now holds them.
     SeatConditions result() const;
@@ -42,4 +47,6 @@ private:
     QPushButton *add;
     QLabel *pairReason;
     QCheckBox *confirm = nullptr;
+    QCheckBox *everyoneMoves;
+    Check whyNot;
 };

@@ -29,6 +29,9 @@ void addConditions(DrawConditions &out, const Roster &roster, const SeatConditio
     for (const SeatConditions::Front &f : conditions.front)
         if (const int row = SeatConditions::rowOf(roster, f.attendance, f.name))
             out.front.push_back({row, f.rows});
+    for (const SeatConditions::Back &b : conditions.back)
+        if (const int row = SeatConditions::rowOf(roster, b.attendance, b.name))
+            out.back.push_back({row, b.rows});
     for (const SeatConditions::Apart &a : conditions.apart) {
         const int row = SeatConditions::rowOf(roster, a.attendance, a.name);
         const int other = SeatConditions::rowOf(roster, a.otherAttendance, a.otherName);
@@ -54,6 +57,12 @@ void addFormerMates(DrawConditions &out, const Roster &roster, const AttendanceP
         out.pairs.push_back({a, b, DrawConditions::Apart::DeskMates, true});
 }
 
+void addLastSeats(DrawConditions &out, const Roster &roster, const std::map<SjisText, SeatNumber> &seats) {
+    for (const auto &[attendance, row] : rowsByAttendance(roster))
+        if (const auto at = seats.find(SjisText(attendance)); at != seats.end() && at->second.isSeat())
+            out.leave.push_back({row, at->second});
+}
+
 void addRosterOrderMates(DrawConditions &out, const Roster &roster, const SeatLayout &layout) {
     for (int r = 1; r <= roster.studentCount(); ++r) {
         const SeatNumber mate = layout.deskMate(SeatNumber(r));
@@ -68,6 +77,14 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
     if (const auto shortage = plan.frontShortage()) {
         found.verdict = SeatingPlan::Verdict::Impossible;
         found.conflict = QStringLiteral("前の席の生徒%1人に、前から%2行の空席は%3席です")
+                             .arg(shortage->students)
+                             .arg(shortage->rows)
+                             .arg(shortage->seats);
+        return found;
+    }
+    if (const auto shortage = plan.backShortage()) {
+        found.verdict = SeatingPlan::Verdict::Impossible;
+        found.conflict = QStringLiteral("後ろの席の生徒%1人に、後ろから%2行の空席は%3席です")
                              .arg(shortage->students)
                              .arg(shortage->rows)
                              .arg(shortage->seats);
@@ -96,6 +113,14 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
         found.conflict = QStringLiteral("前に隣同士だった人を離す座り方がありません");
         return found;
     }
+    if (!conditions.leave.empty()) {
+        DrawConditions staying = conditions;
+        staying.leave.clear();
+        if (SeatingPlan(roster, layout, seatCount, staying).verdict() == SeatingPlan::Verdict::Possible) {
+            found.conflict = QStringLiteral("全員が前回と違う席に移る座り方がありません");
+            return found;
+        }
+    }
     for (size_t i = 0; i < conditions.pairs.size(); ++i) {
         if (conditions.pairs[i].fromHistory)
             continue;
@@ -118,6 +143,11 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
         front << QStringLiteral("%1(%2行)").arg(roster.cell(roster::attendanceCol, f.row).toUnicode()).arg(f.rows);
     if (!front.isEmpty())
         parts << QStringLiteral("前の席: ") + front.join(QLatin1Char(' '));
+    QStringList back;
+    for (const DrawConditions::Back &b : conditions.back)
+        back << QStringLiteral("%1(%2行)").arg(roster.cell(roster::attendanceCol, b.row).toUnicode()).arg(b.rows);
+    if (!back.isEmpty())
+        parts << QStringLiteral("後ろの席: ") + back.join(QLatin1Char(' '));
     QStringList apart;
     int mates = 0;
     for (const DrawConditions::Pair &p : conditions.pairs) {
@@ -132,6 +162,8 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
         parts << QStringLiteral("離す: ") + apart.join(QLatin1Char(' '));
     if (mates > 0)
         parts << QStringLiteral("前に隣同士: 過去%1回 %2組").arg(rounds).arg(mates);
+    if (!conditions.leave.empty())
+        parts << QStringLiteral("全員が席を移動: %1人").arg(conditions.leave.size());
     return parts.join(QStringLiteral(" / "));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,6 +26,9 @@ void addConditions(DrawConditions &out, const Roster &roster, const SeatConditio
 // Former desk-mates, never at one double desk again: pairs of attendance
 // numbers from the class history; students no longer in the roster drop out.
 void addFormerMates(DrawConditions &out, const Roster &roster, const AttendancePairs &mates);
+// Every student leaves the seat they had in the last seat change: seats by
+// attendance number from the class history; students not in it move freely.
+void addLastSeats(DrawConditions &out, const Roster &roster, const std::map<SjisText, SeatNumber> &seats);
 // Former desk-mates taken from the roster order, as the neighbour rule
 // reads it without a history: the student of row r sat at seat r.
 void addRosterOrderMates(DrawConditions &out, const Roster &roster, const SeatLayout &layout);

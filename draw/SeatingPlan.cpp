@@ -42,32 +42,48 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
     // The rows of the layout that hold seats, front to back: a student with
     // a front seat sits in the first one, two or three of them.
     int rankOfRow[layout::rows] = {};
+    bool holdsSeats[layout::rows] = {};
     int rank = 0;
     for (int r = 0; r < layout::rows; ++r) {
         bool any = false;
         for (int c = 0; c < layout::columns; ++c)
             any = any || layout.isSeatAt(c, r);
+        holdsSeats[r] = any;
         rankOfRow[r] = any ? ++rank : 0;
     }
+    // And back to front, for a student with a back seat.
+    int rankFromBack[layout::rows] = {};
+    rank = 0;
+    for (int r = layout::rows - 1; r >= 0; --r)
+        rankFromBack[r] = holdsSeats[r] ? ++rank : 0;
     std::vector<Position> at(static_cast<size_t>(m));
     std::vector<int> band(static_cast<size_t>(m), anywhere);
+    backBand.assign(static_cast<size_t>(m), anywhere);
     for (int j = 0; j < m; ++j) {
         at[static_cast<size_t>(j)] = layout.position(seats[static_cast<size_t>(j)]);
         const Position p = at[static_cast<size_t>(j)];
         if (!p.isNone() && rankOfRow[p.row] >= 1 && rankOfRow[p.row] <= 3)
             band[static_cast<size_t>(j)] = rankOfRow[p.row];
+        if (!p.isNone() && rankFromBack[p.row] >= 1 && rankFromBack[p.row] <= 3)
+            backBand[static_cast<size_t>(j)] = rankFromBack[p.row];
     }
     for (int j = 0; j < m; ++j)
         byBand.push_back(j);
     std::stable_sort(byBand.begin(), byBand.end(),
                      [&](int a, int b) { return band[static_cast<size_t>(a)] < band[static_cast<size_t>(b)]; });
     Mask bandMask[5] = {0, 0, 0, 0, 0};
+    Mask backMask[5] = {0, 0, 0, 0, 0};
     for (int level = 1; level <= anywhere; ++level) {
-        for (int j = 0; j < m; ++j)
+        for (int j = 0; j < m; ++j) {
             if (band[static_cast<size_t>(j)] <= level) {
                 ++bandEnd[level];
                 bandMask[level] |= Mask(1) << j;
             }
+            if (backBand[static_cast<size_t>(j)] <= level) {
+                ++backEnd[level];
+                backMask[level] |= Mask(1) << j;
+            }
+        }
     }
 
     nearSeats.assign(static_cast<size_t>(m), 0);
@@ -84,9 +100,33 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
     for (const DrawConditions::Front &f : conditions.front)
         if (const int k = studentOf(f.row); k >= 0)
             level[static_cast<size_t>(k)] = std::min(level[static_cast<size_t>(k)], std::clamp(f.rows, 1, 3));
+    backLevel.assign(static_cast<size_t>(n), anywhere);
+    for (const DrawConditions::Back &b : conditions.back)
+        if (const int k = studentOf(b.row); k >= 0)
+            backLevel[static_cast<size_t>(k)] =
+                std::min(backLevel[static_cast<size_t>(k)], std::clamp(b.rows, 1, 3));
     domain.assign(static_cast<size_t>(n), 0);
     for (int k = 0; k < n; ++k)
-        domain[static_cast<size_t>(k)] = bandMask[level[static_cast<size_t>(k)]];
+        domain[static_cast<size_t>(k)] =
+            bandMask[level[static_cast<size_t>(k)]] & backMask[backLevel[static_cast<size_t>(k)]];
+    // The rows asked for from the front and from the back share no seat:
+    // the back students' choices never depend on the front students'.
+    int frontmost = 0;
+    int backmost = 0;
+    for (int k = 0; k < n; ++k) {
+        if (level[static_cast<size_t>(k)] < anywhere)
+            frontmost = std::max(frontmost, level[static_cast<size_t>(k)]);
+        if (backLevel[static_cast<size_t>(k)] < anywhere)
+            backmost = std::max(backmost, backLevel[static_cast<size_t>(k)]);
+    }
+    backByConstruction = backmost > 0 && (frontmost == 0 || (bandMask[frontmost] & backMask[backmost]) == 0);
+    // The seat of the last change is not drawn again.
+    for (const DrawConditions::Leave &l : conditions.leave) {
+        const int k = studentOf(l.row);
+        const auto it = std::find(seats.begin(), seats.end(), l.seat);
+        if (k >= 0 && it != seats.end())
+            domain[static_cast<size_t>(k)] &= ~(Mask(1) << (it - seats.begin()));
+    }
 
     // A held seat stays: a pair with a seated student keeps the other away
     // from the seats beside it.
@@ -116,8 +156,12 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
 
     for (int k = 0; k < n; ++k)
         order.push_back(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return level[static_cast<size_t>(a)] < level[static_cast<size_t>(b)]; });
+    // Front students first, then back students, then the rest.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const size_t x = static_cast<size_t>(a);
+        const size_t y = static_cast<size_t>(b);
+        return std::pair(level[x], backLevel[x]) < std::pair(level[y], backLevel[y]);
+    });
 }
 
 int SeatingPlan::studentOf(int row) const {
@@ -135,10 +179,24 @@ bool SeatingPlan::tryOnce(std::vector<int> &assignment) const {
     assignment.assign(rows.size(), -1);
     int taken = 0;
     for (const int k : order) {
-        const int end = bandEnd[level[static_cast<size_t>(k)]];
-        if (end <= taken)
-            return false;
-        const int i = taken + rng::randomIndex(end - taken);
+        int i = 0;
+        if (const int back = backLevel[static_cast<size_t>(k)];
+            backByConstruction && back < anywhere && level[static_cast<size_t>(k)] == anywhere) {
+            // A seat of the student's back rows, uniformly among those left.
+            std::array<int, 64> within{};
+            int count = 0;
+            for (int f = taken; f < bandEnd[anywhere]; ++f)
+                if (backBand[static_cast<size_t>(free[static_cast<size_t>(f)])] <= back)
+                    within[static_cast<size_t>(count++)] = f;
+            if (count == 0)
+                return false;
+            i = within[static_cast<size_t>(rng::randomIndex(count))];
+        } else {
+            const int end = bandEnd[level[static_cast<size_t>(k)]];
+            if (end <= taken)
+                return false;
+            i = taken + rng::randomIndex(end - taken);
+        }
         std::swap(free[static_cast<size_t>(taken)], free[static_cast<size_t>(i)]);
         const int j = free[static_cast<size_t>(taken++)];
         if (!((domain[static_cast<size_t>(k)] >> j) & 1))
@@ -318,6 +376,16 @@ std::optional<SeatingPlan::Shortage> SeatingPlan::frontShortage() const {
             std::count_if(level.begin(), level.end(), [&](int l) { return l <= rowsOfSeats; }));
         if (students > bandEnd[rowsOfSeats])
             return Shortage{rowsOfSeats, students, bandEnd[rowsOfSeats]};
+    }
+    return std::nullopt;
+}
+
+std::optional<SeatingPlan::Shortage> SeatingPlan::backShortage() const {
+    for (int rowsOfSeats = 1; rowsOfSeats <= 3; ++rowsOfSeats) {
+        const int students = static_cast<int>(
+            std::count_if(backLevel.begin(), backLevel.end(), [&](int l) { return l <= rowsOfSeats; }));
+        if (students > backEnd[rowsOfSeats])
+            return Shortage{rowsOfSeats, students, backEnd[rowsOfSeats]};
     }
     return std::nullopt;
 }

@@ -21,6 +21,15 @@ struct DrawConditions {
         int row;  // roster row
         int rows; // the first 1, 2 or 3 rows of seats
     };
+    struct Back {
+        int row;  // roster row
+        int rows; // the last 1, 2 or 3 rows of seats
+    };
+    // A seat the student of this row may not draw: theirs in the last seat change.
+    struct Leave {
+        int row;
+        SeatNumber seat;
+    };
     struct Pair {
         int row;
         int otherRow;
@@ -28,9 +37,11 @@ struct DrawConditions {
         bool fromHistory; // a former desk-mate, not a pair the teacher named
     };
     std::vector<Front> front;
+    std::vector<Back> back;
     std::vector<Pair> pairs;
+    std::vector<Leave> leave;
 
-    bool isEmpty() const { return front.empty() && pairs.empty(); }
+    bool isEmpty() const { return front.empty() && back.empty() && pairs.empty() && leave.empty(); }
 };
 
 // The look-ahead of a draw under conditions: for the students still without
@@ -40,11 +51,17 @@ struct DrawConditions {
 // and count as neighbours.
 //
 // A complete seating is drawn by rejection: the students with a front seat
-// take seats of their rows, front rows first, the others the rest, each
-// uniformly among the seats left (which is uniform over all seatings that
-// keep the front rows, since those rows nest), and a seating that breaks a
-// pair is thrown away as soon as it does. What remains is exactly uniform
-// over the seatings that keep every condition. Where the conditions are so
+// take seats of their rows, front rows first, then those with a back seat
+// seats of theirs, back rows first, the others the rest, each uniformly
+// among the seats left. Since the front rows nest, and so do the back rows,
+// that is uniform over all seatings that keep the front and back rows, as
+// long as the front rows asked for hold none of the back rows asked for;
+// where they overlap (a room of few rows), the students with a back seat
+// draw among all seats left like the others and a seating outside their
+// rows is thrown away. A seating that breaks a pair, or gives a student a
+// seat they may not take (the seat of the last change, a seat beside a
+// seated partner), is thrown away as soon as it does. What remains is
+// exactly uniform over the seatings that keep every condition. Where the conditions are so
 // tight that rejection finds none within its budget, a search that tries the
 // seats in random order finds one: still complete, no longer uniform.
 class SeatingPlan {
@@ -85,6 +102,8 @@ public:
         int seats = 0;    // the free seats there
     };
     std::optional<Shortage> frontShortage() const;
+    // The same for back seats: the last 1, 2 or 3 rows of seats.
+    std::optional<Shortage> backShortage() const;
     // The first student (by roster row) left with no seat at all by the
     // conditions and the seats already held; 0 where none is.
     int rowWithoutAnySeat() const;
@@ -119,6 +138,12 @@ private:
     std::vector<int> rows;
     std::vector<SeatNumber> seats;
     std::vector<int> level;   // 1 to 3: the student's front rows; 4: anywhere
+    std::vector<int> backLevel; // 1 to 3: the student's back rows; 4: anywhere
+    std::vector<int> backBand;  // by seat: 1 to 3 for the last rows of seats, 4 for the others
+    int backEnd[5] = {0, 0, 0, 0, 0}; // seats within the last 1, 2, 3 rows of seats; [4]: all
+    // The students with a back seat take one of their rows by construction;
+    // otherwise they draw like the others and rejection keeps their rows.
+    bool backByConstruction = false;
     std::vector<Mask> domain; // the seats each student may take, pairs with seated students included
     std::vector<std::vector<Partner>> partners;
     std::vector<Mask> nearSeats; // by seat: the seats next to it, desk-mate included

@@ -132,6 +132,16 @@ bool ClassHistory::redoes(const Roster &roster, const QDate &today) const {
     return ordersOf(all.back()) == now;
 }
 
+std::map<SjisText, SeatNumber> ClassHistory::lastSeats(const Roster &roster, const QDate &today) const {
+    std::map<SjisText, SeatNumber> seats;
+    const size_t end = redoes(roster, today) ? all.size() - 1 : all.size();
+    if (end == 0)
+        return seats;
+    for (const Seat &s : all[end - 1].seats)
+        seats.emplace(s.attendance, s.seat);
+    return seats;
+}
+
 std::set<std::pair<SjisText, SjisText>> ClassHistory::deskMates(int lastRounds, const Roster &roster,
                                                                 const QDate &today) const {
     std::set<std::pair<SjisText, SjisText>> pairs;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -61,6 +62,10 @@ public:
     // rounds before the seat change drawn today from the roster (each pair
     // smaller first, by bytes): the round a redo replaces does not count.
     std::set<std::pair<SjisText, SjisText>> deskMates(int lastRounds, const Roster &roster, const QDate &today) const;
+    // Each student's seat in the last round before the seat change drawn
+    // today from the roster, by attendance number (the round a redo
+    // replaces does not count); empty where there is none.
+    std::map<SjisText, SeatNumber> lastSeats(const Roster &roster, const QDate &today) const;
     // Whether a draw finished today from the roster would redo the last round.
     bool redoes(const Roster &roster, const QDate &today) const;
 

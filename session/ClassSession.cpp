@@ -24,9 +24,15 @@ std::optional<QByteArray> readIfThere(const QString &path) {
 // same attendance number and name. A pair with one student renamed still
 // belongs to the class: it waits for the teacher to confirm the new name.
 int studentsKnown(const SeatConditions &conditions, const Roster &roster) {
+    // Conditions that name no student (everyone moves, alone) are no other
+    // class's.
+    if (conditions.front.empty() && conditions.back.empty() && conditions.apart.empty())
+        return 1;
     int known = 0;
     for (const SeatConditions::Front &f : conditions.front)
         known += SeatConditions::rowOf(roster, f.attendance, f.name) != 0;
+    for (const SeatConditions::Back &b : conditions.back)
+        known += SeatConditions::rowOf(roster, b.attendance, b.name) != 0;
     for (const SeatConditions::Apart &a : conditions.apart)
         known += (SeatConditions::rowOf(roster, a.attendance, a.name) != 0)
                  + (SeatConditions::rowOf(roster, a.otherAttendance, a.otherName) != 0);
@@ -257,9 +263,7 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
         found.conflict = QStringLiteral("出席番号%1が重複しています！").arg(shared.toUnicode());
         return false;
     }
-    DrawConditions wanted;
-    if (classConditions)
-        conditionsinforce::addConditions(wanted, students, *classConditions);
+    const DrawConditions wanted = classConditions ? conditionsWanted(*classConditions, today) : DrawConditions{};
     // Without conditions, and with the rule over one round at most, the
     // draw is the plain one: the rule refuses at the stop.
     if (wanted.isEmpty() && !(withHistory && rounds > 1)) {
@@ -297,6 +301,27 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
                 return false;
             }
     return false;
+}
+
+DrawConditions ClassSession::conditionsWanted(const SeatConditions &conditions, const QDate &today) const {
+    DrawConditions wanted;
+    conditionsinforce::addConditions(wanted, students, conditions);
+    // Everyone leaves the seat of the last change the history holds.
+    if (conditions.everyoneMoves && classHistory)
+        conditionsinforce::addLastSeats(wanted, students, classHistory->lastSeats(students, today));
+    return wanted;
+}
+
+QString ClassSession::whyNotKept(const SeatConditions &conditions, const QDate &today) const {
+    // A class whose seats and students do not agree yet is told so by the
+    // preparation; the former desk-mates are asked about there too.
+    if (room.seatCount() != students.studentCount() || students.seatFault(room.seatCount()))
+        return {};
+    if (!students.sharedAttendance().isEmpty())
+        return {};
+    const conditionsinforce::Finding finding = conditionsinforce::examine(
+        students, room, room.seatCount(), conditionsWanted(conditions, today));
+    return finding.verdict == SeatingPlan::Verdict::Impossible ? finding.conflict + QStringLiteral("！") : QString();
 }
 
 void ClassSession::refuse(const Preparation &found, drawrecord::Kind kind) {

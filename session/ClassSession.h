@@ -84,6 +84,11 @@ public:
     bool conditionsUnusable() const { return conditionsBroken; }
     // The conditions the teacher set, written beside the roster. Raises InOutError.
     void setConditions(const SeatConditions &conditions);
+    // Why no seating of the class keeps these conditions (with the seats
+    // already held and the history's last seats), as the preparation would
+    // say it; empty where one does, or where the preparation has something
+    // else to say first.
+    QString whyNotKept(const SeatConditions &conditions, const QDate &today) const;
     const std::optional<ClassHistory> &history() const { return classHistory; }
     bool historyUnusable() const { return historyBroken; }
     // A round deleted: from the file at once, and from the round a finished
@@ -202,6 +207,9 @@ private:
     void fail(const QString &message, drawrecord::Kind kind);
     // The conditions in force; false with the finding where none keeps them.
     bool applyConditions(const QDate &today, Preparation &found, QString &inForce);
+    // The teacher's conditions as the draw keeps them, the history's last
+    // seats included where everyone moves.
+    DrawConditions conditionsWanted(const SeatConditions &conditions, const QDate &today) const;
     void loadClassFiles(const QString &rosterPath, QStringList &problems);
     // The journal could not be written: the status line says so, once.
     void sayJournalFailed();

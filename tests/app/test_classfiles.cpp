@@ -274,7 +274,8 @@ TEST_F(ClassFiles, ConditionsChosenInTheDialogAreWrittenOnOkAndKeptByTheDraw) {
             EXPECT_EQ(table->item(r - 1, 1)->text(), QStringLiteral("生徒%1").arg(r, 2, 10, QLatin1Char('0')));
             ASSERT_NE(frontRows(d, r), nullptr);
             EXPECT_EQ(comboItems(frontRows(d, r)),
-                      (QStringList{"なし", "前から1行", "前から2行", "前から3行"}));
+                      (QStringList{"なし", "前から1行", "前から2行", "前から3行", "後ろから1行", "後ろから2行",
+                                   "後ろから3行"}));
             EXPECT_EQ(frontRows(d, r)->currentText(), QStringLiteral("なし"));
         }
         EXPECT_EQ(pairsShown(d), QStringList());
@@ -328,6 +329,71 @@ TEST_F(ClassFiles, ConditionsChosenInTheDialogAreWrittenOnOkAndKeptByTheDraw) {
     });
     EXPECT_EQ(readFile(conditionsFile()),
               csv({conditionsHeader, "前の席,1,生徒01,,,1", "前の席,3,生徒03,,,2", "離す,12,生徒12,2,生徒02,"}));
+}
+
+// Back seats and everyone moving: chosen in the dialog, refused at OK where
+// no seating keeps them, written beside the roster and kept by the draws of
+// two seat changes.
+TEST_F(ClassFiles, BackSeatsAndEveryoneMovingAreRefusedAtOkWhereNoSeatingKeepsThem) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+
+    // The last row of seats holds seat 8 alone: two students cannot both sit there.
+    ModalDriver driver;
+    driver
+        .then([&](QWidget *w) {
+            auto *d = qobject_cast<QDialog *>(w);
+            ASSERT_NE(d, nullptr);
+            auto *moving = d->findChild<QCheckBox *>(QStringLiteral("EveryoneMoves"));
+            ASSERT_TRUE(moving && frontRows(d, 4) && frontRows(d, 5));
+            EXPECT_EQ(moving->text(), QStringLiteral("全員が席を移動（前回の席替えと同じ席には座らない）"));
+            EXPECT_FALSE(moving->isChecked());
+            frontRows(d, 4)->setCurrentText(QStringLiteral("後ろから1行"));
+            frontRows(d, 5)->setCurrentText(QStringLiteral("後ろから1行"));
+            // Queued, so that the driver is free to answer the box.
+            QTimer::singleShot(0, d, [d, moving] {
+                press(d, QDialogButtonBox::Ok);
+                EXPECT_TRUE(d->isVisible()) << "refused conditions keep the dialog open";
+                frontRows(d, 5)->setCurrentText(QStringLiteral("なし"));
+                frontRows(d, 4)->setCurrentText(QStringLiteral("後ろから2行"));
+                moving->setChecked(true);
+                press(d, QDialogButtonBox::Ok);
+                EXPECT_FALSE(d->isVisible());
+                if (d->isVisible())
+                    d->reject();
+            });
+        })
+        .press(QStringLiteral("OK"));
+    child<QPushButton>(form(), "Button_Conditions")->click();
+    ASSERT_EQ(driver.seen().size(), 1);
+    EXPECT_EQ(driver.seen()[0].text,
+              QStringLiteral("後ろの席の生徒2人に、後ろから1行の空席は1席です！\n条件を見直してください。"));
+    EXPECT_EQ(readFile(conditionsFile()), csv({conditionsHeader, "後ろの席,4,生徒04,,,2", "全員が席を移動,,,,,"}));
+
+    // Without a history nobody has a seat to leave.
+    EXPECT_EQ(conditionsInForce(), QStringLiteral("後ろの席: 4(2行)"));
+    drawAll();
+    EXPECT_TRUE(QStringList({"7", "8"}).contains(seatOf(4))) << "the last two rows, not " << seatOf(4).toStdString();
+    saveRoster();
+    const Seating first = seating();
+
+    // The next seat change, the students in the order of their seats:
+    // every student leaves the seat of the first.
+    form().ToolButton4->click(); // 座席番号をくじ順へ
+    form().Button6->click();     // 再準備
+    EXPECT_EQ(session().record().back().note.toUnicode(), QStringLiteral("後ろの席: 4(2行) / 全員が席を移動: 12人"));
+    drawAll();
+    int compared = 0;
+    for (const Placed &now : seating())
+        for (const Placed &before : first)
+            if (now.attendance == before.attendance) {
+                EXPECT_NE(now.seat, before.seat) << now.name.toStdString();
+                if (now.attendance == QStringLiteral("4")) {
+                    EXPECT_TRUE(QStringList({"7", "8"}).contains(now.seat)) << now.seat.toStdString();
+                }
+                ++compared;
+            }
+    EXPECT_EQ(compared, classSize);
 }
 
 TEST_F(ClassFiles, WithoutARosterTheButtonsSaySoAndOpenNothing) {

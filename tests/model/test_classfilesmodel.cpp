@@ -95,6 +95,9 @@ TEST_F(ClassFilesModel, FilesEditedIntoNonsenseAreRefusedWithTheirLine) {
         {"a front seat of four rows",
          lines({"条件,出席番号,氏名,相手の出席番号,相手の氏名,列数", "前の席,1,s1,,,4"}), false,
          QStringLiteral("座席の条件の 2 行目が読めません")},
+        {"a back seat of no rows",
+         lines({"条件,出席番号,氏名,相手の出席番号,相手の氏名,列数", "後ろの席,1,s1,,,0"}), false,
+         QStringLiteral("座席の条件の 2 行目が読めません")},
         {"a student kept apart from themselves",
          lines({"条件,出席番号,氏名,相手の出席番号,相手の氏名,列数", "離す,1,s1,1,s1,"}), false,
          QStringLiteral("座席の条件の 2 行目が読めません")},
@@ -128,4 +131,26 @@ TEST_F(ClassFilesModel, ConditionsApplyToTheNamesTheyWereSetForUntilConfirmed) {
     EXPECT_EQ(c->apart[1].otherName, text("s9")) << "student 9 stays as the file named them";
     QString again;
     EXPECT_EQ(SeatConditions::parse(c->bytes(), again)->bytes(), c->bytes());
+}
+
+// Back seats and everyone moving are lines of the same file; a file written
+// reads back as it was, and the writer writes what it read byte for byte.
+TEST_F(ClassFilesModel, BackSeatsAndEveryoneMovingAreKeptInTheConditionsFile) {
+    classOf(3);
+    const QByteArray file = lines({"条件,出席番号,氏名,相手の出席番号,相手の氏名,列数", "前の席,1,s1,,,2",
+                                   "後ろの席,2,s2,,,3", "離す,1,s1,3,s3,", "全員が席を移動,,,,,"});
+    QString problem;
+    std::optional<SeatConditions> c = SeatConditions::parse(file, problem);
+    ASSERT_TRUE(c) << problem.toStdString();
+    EXPECT_EQ(c->back, (std::vector<SeatConditions::Back>{{text("2"), text("s2"), 3}}));
+    EXPECT_TRUE(c->everyoneMoves);
+    EXPECT_EQ(c->bytes(), file);
+
+    SeatConditions moving;
+    moving.everyoneMoves = true;
+    EXPECT_FALSE(moving.isEmpty());
+    const std::optional<SeatConditions> again = SeatConditions::parse(moving.bytes(), problem);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->everyoneMoves);
+    EXPECT_TRUE(again->back.empty() && again->front.empty() && again->apart.empty());
 }

@@ -272,3 +272,90 @@ TEST_F(PlanModel, WholeSeatingsComeOutUniformly) {
     }
     EXPECT_LT(fewest, most) << "the example shows no difference between seats";
 }
+
+// Back seats and everyone moving keep the whole seating uniform: where the
+// rows asked for from the front and the back share no seat (back students
+// then take their rows by construction), and where they do (a room of two
+// rows, where rejection keeps the back rows). Every seating is listed with
+// the test's own predicate, not the plan's.
+TEST_F(PlanModel, BackSeatsAndEveryoneMovingComeOutUniformly) {
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    struct Case {
+        const char *what;
+        int frontRows; // for the student of row 1
+    };
+    for (const Case &k : {Case{"front and back rows apart", 1}, Case{"front and back rows overlap", 2}}) {
+        SCOPED_TRACE(k.what);
+        DrawConditions c;
+        c.front = {{1, k.frontRows}};
+        c.back = {{2, 1}, {3, 1}};
+        c.pairs = {{7, 8, DrawConditions::Apart::Near, false}};
+        // Everyone leaves the seat of the last change: row r sat at seat r.
+        for (int r = 1; r <= 8; ++r)
+            c.leave.push_back({r, SeatNumber(r)});
+
+        auto keepsAll = [&](const std::vector<SeatNumber> &s) {
+            for (int r = 1; r <= 8; ++r)
+                if (s[static_cast<size_t>(r - 1)] == SeatNumber(r))
+                    return false;
+            const auto at = [&](int row) { return layout.position(s[static_cast<size_t>(row - 1)]); };
+            return at(1).row < k.frontRows && at(2).row == 1 && at(3).row == 1 && !near(at(7), at(8));
+        };
+        std::map<std::vector<SeatNumber>, int> count;
+        std::vector<SeatNumber> seating;
+        for (int s = 1; s <= 8; ++s)
+            seating.push_back(SeatNumber(s));
+        do
+            if (keepsAll(seating))
+                count[seating] = 0;
+        while (std::next_permutation(seating.begin(), seating.end()));
+        const int valid = static_cast<int>(count.size());
+        ASSERT_GT(valid, 50);
+
+        const int draws = valid * 20;
+        rng::seed(777);
+        for (int i = 0; i < draws; ++i) {
+            emptySeats();
+            Draw draw;
+            ASSERT_TRUE(drawAll(draw, c));
+            std::vector<SeatNumber> got;
+            for (int r = 1; r <= 8; ++r)
+                got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
+            auto it = count.find(got);
+            ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
+            ++it->second;
+        }
+        const double expected = static_cast<double>(draws) / valid;
+        double chi = 0;
+        for (const auto &[s, n] : count)
+            chi += (n - expected) * (n - expected) / expected;
+        EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+    }
+}
+
+// Too few back seats, and no seating where everyone moves, are named.
+TEST_F(PlanModel, BackSeatsAndEveryoneMovingThatCannotBeKeptAreNamed) {
+    keepOnly({{0, 0}, {1, 0}, {0, 1}, {1, 1}}); // seats 1 and 3 in front, 2 and 4 behind
+    ASSERT_EQ(layout.position(SeatNumber(4)), (Position{1, 1}));
+    classOf(4);
+    DrawConditions back;
+    back.back = {{1, 1}, {2, 1}, {3, 1}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 4, back).conflict,
+              QStringLiteral("後ろの席の生徒3人に、後ろから1行の空席は2席です"));
+
+    // s1 and s2 hold seats 1 and 2; s3 and s4 had seats 3 and 4 last time.
+    classOf(4, {{1, 1}, {2, 2}});
+    DrawConditions moving;
+    moving.leave = {{3, SeatNumber(3)}, {4, SeatNumber(4)}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 4, moving).verdict, SeatingPlan::Verdict::Possible)
+        << "they swap";
+    // s4 must sit behind, in seat 4: s3 would stay.
+    moving.back = {{4, 1}};
+    moving.leave = {{3, SeatNumber(3)}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 4, moving).conflict,
+              QStringLiteral("全員が前回と違う席に移る座り方がありません"));
+    moving.leave = {{4, SeatNumber(4)}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 4, moving).conflict,
+              QStringLiteral("s4さんの座れる席がありません"));
+}
