@@ -319,6 +319,19 @@ void TForm1::createDrawPage() {
     Label_NoRoster->setGeometry(264, 68, 241, 32);
     Label_NoRoster->setAlignment(Qt::AlignCenter);
 
+    // In the same place, with a roster: a draw under conditions so tight
+    // that it is not exactly uniform says so before the first Start.
+    Label_Fairness = new QLabel(page);
+    Label_Fairness->setObjectName(QStringLiteral("Label_Fairness"));
+    Label_Fairness->setGeometry(264, 68, 241, 34);
+    Label_Fairness->setAlignment(Qt::AlignCenter);
+    Label_Fairness->setWordWrap(true);
+    Label_Fairness->setFont(uiFont("ＭＳ Ｐゴシック", 10));
+    QPalette red = Label_Fairness->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    Label_Fairness->setPalette(red);
+    Label_Fairness->hide();
+
     Memo1 = new TextList(page);
     Memo1->setGeometry(513, 0, 57, 538);
     Memo1->setReadOnly(true);

@@ -73,6 +73,8 @@ void TForm1::showDrawState() {
     }
     Label_Seed->setText(screen.fingerprint);
     Label_NoRoster->setVisible(!session.hasRoster());
+    Label_Fairness->setText(screen.fairness);
+    Label_Fairness->setVisible(session.hasRoster() && !screen.fairness.isEmpty());
     Label1->setText(screen.number);
     Button1->setText(screen.button);
     Button1->setEnabled(screen.buttonEnabled);

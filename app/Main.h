@@ -263,6 +263,7 @@ private:
     // ---- What the program adds to the pages ----
     QLabel *Label_Seed = nullptr;      // the fingerprint of the generator's seed
     QLabel *Label_NoRoster = nullptr;  // why Start waits, until a roster comes
+    QLabel *Label_Fairness = nullptr;  // that a draw under tight conditions is not exactly uniform
     QLabel *Label_Rounds = nullptr;
     QSpinBox *SpinBox_Rounds = nullptr;   // how many past seat changes the neighbour rule looks at
     QPushButton *Button_Conditions = nullptr; // "座席の条件..."

@@ -22,7 +22,7 @@ int main(int argc, char *argv[]) {
             QString problem;
             const int code = audit::main(QCoreApplication::arguments(), startupSettingsFile(sys::executablePath()),
                                          problem);
-            if (code != 0)
+            if (!problem.isEmpty())
                 std::fputs(("kirabo: " + problem + '\n').toLocal8Bit().constData(), stderr);
             return code;
         }

@@ -184,6 +184,10 @@ int run(const Request &request, const QString &startupSettings, QString &problem
             return 1;
         }
 
+        // Conditions so tight that the draw is not exactly uniform: said as
+        // the window says it, and the seatings are drawn all the same.
+        problem = session.draw().screen().fairness;
+
         QByteArray out;
         std::vector<QByteArray> cells{QByteArrayLiteral("draw")};
         for (int row = 1; row <= session.roster().studentCount(); ++row)

@@ -47,7 +47,8 @@ std::optional<std::vector<SjisText>> drawWhole(const ClassSession &session);
 
 // Runs the request: answers 0, or another code with what is wrong in
 // problem (a line for the terminal). The output file is written whole or
-// not at all.
+// not at all. A draw that is not exactly uniform answers 0 and says so in
+// problem.
 int run(const Request &request, const QString &startupSettings, QString &problem);
 
 // The whole command line: parse, then run.

@@ -6,9 +6,11 @@
 #include "seats/SeatLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 void Draw::prepare(const Roster &roster, int seatCount) {
     planned.reset();
+    searchShare = 0;
     formerMates.reset();
     free.clear();
     failure = false;
@@ -122,8 +124,19 @@ void Draw::halt() {
     running = false;
 }
 
+QString Draw::fairnessText(double share) {
+    if (share <= 0)
+        return {};
+    if (share >= 0.995)
+        return QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（ほぼ毎回、近似の方法で席を選びます）");
+    const long percent = std::max(1L, std::lround(share * 100));
+    return QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（回転の約%1%で近似の方法を使います）")
+        .arg(percent);
+}
+
 DrawScreen Draw::screen() const {
     return {noticeText.isEmpty() ? status : noticeText, onShow.isNone() ? QString() : onShow.text().toUnicode(),
             running ? QStringLiteral("ストップ") : QStringLiteral("スタート"), startEnabled,
-            QStringLiteral("乱数の指紋 ") + rng::fingerprint(rng::seedValue())};
+            QStringLiteral("乱数の指紋 ") + rng::fingerprint(rng::seedValue()),
+            planned && !failure ? fairnessText(searchShare) : QString()};
 }

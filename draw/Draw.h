@@ -20,6 +20,9 @@ struct DrawScreen {
     QString button;     // Start or Stop
     bool buttonEnabled; // whether Start can be pressed
     QString fingerprint; // of the generator's seed
+    // Where the draw under conditions is not exactly uniform, how much it is
+    // not, said before the first Start; empty where it is.
+    QString fairness;
 };
 
 // The seat draw: the pool of free seats, whose turn it is, the spin and the
@@ -65,6 +68,9 @@ public:
     // conditions on this layout.
     void keep(const DrawConditions &conditions, const SeatLayout &layout, int seatCount);
     bool underConditions() const { return planned.has_value(); }
+    // The share of ticks (0 to 1) whose seating the search gives instead of
+    // rejection (SeatingPlan::searchShare), for the screen to say.
+    void setSearchShare(double share) { searchShare = share; }
     // A copy of the draw goes on with a copy of the roster: the plan is
     // worked out again for that roster, not taken from the one before.
     void forgetPlan() {
@@ -118,6 +124,8 @@ public:
     bool numberOnShowIsInPool() const;
 
     DrawScreen screen() const;
+    // What the screen says of a draw whose ticks search this share of the time.
+    static QString fairnessText(double share);
 
 private:
     // The plan for the roster as it now stands, worked out again after any
@@ -145,4 +153,5 @@ private:
     QString noticeText;
     bool startEnabled = false;
     bool failure = false;
+    double searchShare = 0;
 };

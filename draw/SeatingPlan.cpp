@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -174,6 +175,10 @@ bool SeatingPlan::related(int seatA, int seatB, bool near) const {
 }
 
 bool SeatingPlan::tryOnce(std::vector<int> &assignment) const {
+    return tryWith(assignment, [](std::int32_t range) { return rng::randomIndex(range); });
+}
+
+template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment, Pick pick) const {
     std::array<int, 64> free{};
     std::copy(byBand.begin(), byBand.end(), free.begin());
     assignment.assign(rows.size(), -1);
@@ -190,12 +195,12 @@ bool SeatingPlan::tryOnce(std::vector<int> &assignment) const {
                     within[static_cast<size_t>(count++)] = f;
             if (count == 0)
                 return false;
-            i = within[static_cast<size_t>(rng::randomIndex(count))];
+            i = within[static_cast<size_t>(pick(count))];
         } else {
             const int end = bandEnd[level[static_cast<size_t>(k)]];
             if (end <= taken)
                 return false;
-            i = taken + rng::randomIndex(end - taken);
+            i = taken + pick(end - taken);
         }
         std::swap(free[static_cast<size_t>(taken)], free[static_cast<size_t>(i)]);
         const int j = free[static_cast<size_t>(taken++)];
@@ -327,6 +332,29 @@ std::vector<int> SeatingPlan::sample() const {
     if (search(assignment, true, steps))
         return assignment;
     return {};
+}
+
+double SeatingPlan::searchShare() const {
+    if (rows.empty() || rows.size() > seats.size())
+        return 0;
+    // Tries until enough seatings were found to tell the rate, or as many
+    // as one tick may make: none found there, every tick searches.
+    std::uint32_t state = 20261212u;
+    const auto pick = [&state](std::int32_t range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(range));
+    };
+    std::vector<int> assignment;
+    int found = 0;
+    int tries = 0;
+    while (tries < rejectionBudget && found < 100) {
+        ++tries;
+        found += tryWith(assignment, pick);
+    }
+    if (found == 0)
+        return 1;
+    const double share = std::pow(1 - static_cast<double>(found) / tries, rejectionBudget);
+    return share < 1e-6 ? 0 : share;
 }
 
 SeatingPlan::Effort SeatingPlan::effort() {

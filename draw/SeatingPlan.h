@@ -110,6 +110,11 @@ public:
 
     // How many draws in a row rejection may try before the search takes over.
     static constexpr int rejectionBudget = 20000;
+    // The share of ticks, 0 to 1, whose rejection would use up its tries so
+    // that the search gives the seating instead (no longer exactly uniform),
+    // as estimated from tries with a generator of its own (the program's is
+    // not touched); 0 where rejection practically always finds a seating.
+    double searchShare() const;
     // How many steps a search may take before it gives up.
     static constexpr long searchBudget = 2'000'000;
     // What drawing has cost in this process so far, over every plan: the
@@ -129,6 +134,7 @@ private:
     };
     bool related(int seatA, int seatB, bool near) const;
     bool tryOnce(std::vector<int> &assignment) const;
+    template <typename Pick> bool tryWith(std::vector<int> &assignment, Pick pick) const;
     bool search(std::vector<int> &assignment, bool randomOrder, long &steps) const;
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
                     long &steps) const;

@@ -169,6 +169,12 @@ ProjectorView::ProjectorView(QWidget *owner, const SeatChart &chart) : QWidget(o
     seedLine->setObjectName(QStringLiteral("ProjectorFingerprint"));
     seedLine->setAlignment(Qt::AlignCenter);
 
+    // A draw that is not exactly uniform says so to the class too.
+    fairnessLine = new QLabel(this);
+    fairnessLine->setObjectName(QStringLiteral("ProjectorFairness"));
+    fairnessLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fairnessLine->setWordWrap(true);
+
     seatChart = new ProjectorChart(chart, this);
 }
 
@@ -178,6 +184,8 @@ void ProjectorView::showDraw(const DrawScreen &draw) {
     button->setText(draw.button);
     button->setEnabled(draw.buttonEnabled);
     seedLine->setText(draw.fingerprint);
+    fairnessLine->setText(draw.fairness);
+    fairnessLine->setVisible(!draw.fairness.isEmpty());
     seatChart->update();
 }
 
@@ -211,6 +219,8 @@ void ProjectorView::resizeEvent(QResizeEvent *) {
     button->setFont(face(buttonH * 45 / 100, true));
     seedLine->setGeometry(button->x(), button->geometry().bottom() + margin, buttonW, statusH / 2);
     seedLine->setFont(face(statusH * 3 / 10));
+    fairnessLine->setGeometry(button->x(), seedLine->geometry().bottom(), buttonW, statusH * 8 / 10);
+    fairnessLine->setFont(face(statusH * 2 / 10));
 
     const int chartTop = numberTop + numberH + margin;
     seatChart->setGeometry(margin, chartTop, w - 2 * margin, h - chartTop - margin);

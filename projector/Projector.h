@@ -42,5 +42,6 @@ private:
     QLabel *bigNumber;
     QPushButton *button;
     QLabel *seedLine;
+    QLabel *fairnessLine = nullptr;
     QWidget *seatChart;
 };

@@ -286,6 +286,12 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
     if (finding.verdict == SeatingPlan::Verdict::Possible) {
         drawing.keep(c, room, room.seatCount());
         inForce = conditionsinforce::describe(students, c, rounds);
+        // Conditions so tight that rejection runs out of tries: the draw
+        // says so before the first Start, and the record keeps it.
+        const double share = SeatingPlan(students, room, room.seatCount(), c).searchShare();
+        drawing.setSearchShare(share);
+        if (share > 0)
+            inForce += QStringLiteral(" / ") + Draw::fairnessText(share);
         return true;
     }
     drawing.clearPool();

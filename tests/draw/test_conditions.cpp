@@ -276,3 +276,59 @@ TEST_F(ClassConditions, ADrawUnderConditionsReplaysFromItsRecord) {
     EXPECT_EQ(status(), completeText);
     EXPECT_EQ(session().roster().bytes(), readFile(data + QStringLiteral("class40c-drawn.csv")));
 }
+
+// Conditions so tight that rejection runs out of tries: the draw is no
+// longer exactly uniform, and the draw page, the projector and the record
+// say so before the first Start. Every pair that does not sit side by side
+// when student r sits at seat r is kept apart, which leaves very few
+// seatings; a class with a front seat alone is drawn exactly and says nothing.
+TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart) {
+    createWindow();
+    keepSeats(12);
+    const SeatLayout &layout = session().layout();
+    QStringList apart;
+    for (int a = 1; a <= 12; ++a)
+        for (int b = a + 1; b <= 12; ++b) {
+            const Position pa = layout.position(SeatNumber(a));
+            const Position pb = layout.position(SeatNumber(b));
+            if (std::abs(pa.col - pb.col) > 1 || std::abs(pa.row - pb.row) > 1)
+                apart << QStringLiteral("離す,%1,生徒%2,%3,生徒%4,")
+                             .arg(a)
+                             .arg(a, 2, 10, QLatin1Char('0'))
+                             .arg(b)
+                             .arg(b, 2, 10, QLatin1Char('0'));
+        }
+    writeConditions(apart);
+    ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
+    clickTab(1);
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+    const QString said =
+        QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（ほぼ毎回、近似の方法で席を選びます）");
+    auto *notice = child<QLabel>(form(), "Label_Fairness");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), said);
+    EXPECT_TRUE(session().record().back().note.toUnicode().endsWith(QStringLiteral(" / ") + said));
+    form().showProjector();
+    ASSERT_NE(visibleProjector(form()), nullptr);
+    auto *onScreen = visibleProjector(form())->findChild<QLabel *>(QStringLiteral("ProjectorFairness"));
+    ASSERT_NE(onScreen, nullptr);
+    EXPECT_TRUE(onScreen->isVisible());
+    EXPECT_EQ(onScreen->text(), said);
+    form().closeProjector();
+    // Every seat still keeps every condition.
+    drawAll();
+    ASSERT_EQ(status(), completeText);
+    for (const QString &line : apart) {
+        const QStringList f = line.split(QLatin1Char(','));
+        const Position a = where(f[1].toInt());
+        const Position b = where(f[3].toInt());
+        EXPECT_FALSE(std::abs(a.col - b.col) <= 1 && std::abs(a.row - b.row) <= 1) << line.toStdString();
+    }
+
+    writeConditions({QStringLiteral("前の席,3,生徒03,,,1")});
+    ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
+    clickTab(1);
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(session().record().back().note.toUnicode(), QStringLiteral("前の席: 3(1行)"));
+}

@@ -195,9 +195,10 @@ TEST_F(PlanModel, ASeatingTooRareForRejectionIsDrawnByTheSearch) {
         DrawConditions conditions;
         std::uint64_t tries;
         std::uint64_t searches;
+        double share; // of the ticks that search
     } cases[] = {
-        {"no conditions: the first try", {}, 1, 0},
-        {"tight: every try, then the search", tight, SeatingPlan::rejectionBudget, 1},
+        {"no conditions: the first try", {}, 1, 0, 0},
+        {"tight: every try, then the search", tight, SeatingPlan::rejectionBudget, 1, 1},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -208,6 +209,10 @@ TEST_F(PlanModel, ASeatingTooRareForRejectionIsDrawnByTheSearch) {
         EXPECT_TRUE(plan.keeps(plan.drawSeating()));
         EXPECT_EQ(SeatingPlan::effort().tries - before.tries, k.tries);
         EXPECT_EQ(SeatingPlan::effort().searches - before.searches, k.searches);
+        // Told before the draw, without a draw of the program's generator.
+        const std::uint64_t draws = rng::drawsSinceSeed();
+        EXPECT_EQ(plan.searchShare(), k.share);
+        EXPECT_EQ(rng::drawsSinceSeed(), draws);
     }
 }
 
