@@ -23,6 +23,14 @@ const SjisText &everyoneMovesKind() {
     static const SjisText k = SjisText::lit("全員が席を移動");
     return k;
 }
+const SjisText &sameDeskKind() {
+    static const SjisText k = SjisText::lit("同じ机にする");
+    return k;
+}
+const SjisText &nearKind() {
+    static const SjisText k = SjisText::lit("近くにする");
+    return k;
+}
 const SjisText &apartKind() {
     static const SjisText k = SjisText::lit("離す");
     return k;
@@ -65,10 +73,14 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
                 c.front.push_back(Front{SjisText(f[1]), SjisText(f[2]), rows});
             else
                 c.back.push_back(Back{SjisText(f[1]), SjisText(f[2]), rows});
-        } else if (kind == apartKind()) {
+        } else if (kind == apartKind() || kind == sameDeskKind() || kind == nearKind()) {
             if (f[3].isEmpty() || f[3] == f[1])
                 return bad();
-            c.apart.push_back(Apart{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4])});
+            if (kind == apartKind())
+                c.apart.push_back(Apart{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4])});
+            else
+                c.together.push_back(Together{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4]),
+                                              kind == sameDeskKind()});
         } else {
             return bad();
         }
@@ -91,6 +103,11 @@ QByteArray SeatConditions::bytes() const {
     for (const Apart &a : apart) {
         cells = {apartKind().bytes(), a.attendance.bytes(), a.name.bytes(), a.otherAttendance.bytes(),
                  a.otherName.bytes(), {}};
+        rostercsv::appendRow(out, cells);
+    }
+    for (const Together &t : together) {
+        cells = {(t.sameDesk ? sameDeskKind() : nearKind()).bytes(), t.attendance.bytes(), t.name.bytes(),
+                 t.otherAttendance.bytes(), t.otherName.bytes(), {}};
         rostercsv::appendRow(out, cells);
     }
     if (everyoneMoves) {
@@ -122,5 +139,9 @@ void SeatConditions::confirmNames(const Roster &roster) {
     for (Apart &a : apart) {
         nameOf(a.attendance, a.name);
         nameOf(a.otherAttendance, a.otherName);
+    }
+    for (Together &t : together) {
+        nameOf(t.attendance, t.name);
+        nameOf(t.otherAttendance, t.otherName);
     }
 }

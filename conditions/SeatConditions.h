@@ -47,6 +47,19 @@ public:
         bool operator==(const Apart &) const = default;
     };
 
+    // Two students who sit together: at one double desk, or near each other
+    // (sideways, front to back or across a corner), as a supporter beside a
+    // student who needs help.
+    struct Together {
+        SjisText attendance;
+        SjisText name;
+        SjisText otherAttendance;
+        SjisText otherName;
+        bool sameDesk = false;
+
+        bool operator==(const Together &) const = default;
+    };
+
     // The conditions file of a roster file: "1年2組.csv" keeps "1年2組_条件.csv".
     static QString pathFor(const QString &rosterPath);
 
@@ -56,11 +69,14 @@ public:
     std::vector<Front> front;
     std::vector<Back> back;
     std::vector<Apart> apart;
+    std::vector<Together> together;
     // No student draws the seat they had in the last seat change the
     // class history holds.
     bool everyoneMoves = false;
 
-    bool isEmpty() const { return front.empty() && back.empty() && apart.empty() && !everyoneMoves; }
+    bool isEmpty() const {
+        return front.empty() && back.empty() && apart.empty() && together.empty() && !everyoneMoves;
+    }
 
     // The roster row of a student named by attendance number and name: 0
     // where the roster has no such attendance number or another name there.

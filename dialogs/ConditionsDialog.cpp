@@ -119,12 +119,64 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     });
     showPairs();
 
+    // 近くに座らせる: the pairs, and two lists with the kind to name a new one.
+    column->addWidget(new QLabel(QStringLiteral("近くに座らせる（同じ机、または前後左右斜めの隣に座る二人）"), this));
+    togetherList = new QListWidget(this);
+    togetherList->setObjectName(QStringLiteral("TogetherPairs"));
+    for (const SeatConditions::Together &t : conditions.together) {
+        if (SeatConditions::rowOf(roster, t.attendance, t.name) && SeatConditions::rowOf(roster, t.otherAttendance, t.otherName))
+            together.push_back(t);
+        else
+            pending.together.push_back(t);
+    }
+    column->addWidget(togetherList);
+    auto *naming = new QHBoxLayout;
+    togetherFirst = new QComboBox(this);
+    togetherFirst->setObjectName(QStringLiteral("TogetherFirst"));
+    togetherSecond = new QComboBox(this);
+    togetherSecond->setObjectName(QStringLiteral("TogetherSecond"));
+    for (int r = 1; r <= roster.studentCount(); ++r)
+        for (QComboBox *box : {togetherFirst, togetherSecond})
+            box->addItem(studentText(roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)), r);
+    if (roster.studentCount() > 1)
+        togetherSecond->setCurrentIndex(1);
+    togetherKind = new QComboBox(this);
+    togetherKind->setObjectName(QStringLiteral("TogetherKind"));
+    togetherKind->addItems({QStringLiteral("同じ机"), QStringLiteral("周りの8席")});
+    addTogetherButton = new QPushButton(QStringLiteral("追加"), this);
+    addTogetherButton->setObjectName(QStringLiteral("AddTogether"));
+    auto *removeTogether = new QPushButton(QStringLiteral("削除"), this);
+    removeTogether->setObjectName(QStringLiteral("RemoveTogether"));
+    naming->addWidget(togetherFirst);
+    naming->addWidget(new QLabel(QStringLiteral("と"), this));
+    naming->addWidget(togetherSecond);
+    naming->addWidget(togetherKind);
+    naming->addWidget(addTogetherButton);
+    naming->addWidget(removeTogether);
+    column->addLayout(naming);
+    togetherReason = new QLabel(this);
+    togetherReason->setObjectName(QStringLiteral("TogetherReason"));
+    column->addWidget(togetherReason);
+    connect(addTogetherButton, &QPushButton::clicked, this, [this] { addTogether(); });
+    for (QComboBox *box : {togetherFirst, togetherSecond})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { showWhetherTogetherFits(); });
+    connect(removeTogether, &QPushButton::clicked, this, [this] {
+        const int i = togetherList->currentRow();
+        if (i >= 0 && static_cast<size_t>(i) < together.size()) {
+            together.erase(together.begin() + i);
+            showTogether();
+        }
+    });
+    showTogether();
+    for (QListWidget *list : {pairList, togetherList})
+        list->setMaximumHeight(110);
+
     everyoneMoves = new QCheckBox(QStringLiteral("全員が席を移動（前回の席替えと同じ席には座らない）"), this);
     everyoneMoves->setObjectName(QStringLiteral("EveryoneMoves"));
     everyoneMoves->setChecked(conditions.everyoneMoves);
     column->addWidget(everyoneMoves);
 
-    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty()) {
+    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty() || !pending.together.empty()) {
         QStringList lines;
         for (const SeatConditions::Front &f : pending.front)
             lines << QStringLiteral("前の席: %1").arg(studentText(f.attendance, f.name));
@@ -133,6 +185,9 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
         for (const SeatConditions::Apart &a : pending.apart)
             lines << QStringLiteral("離す: %1 と %2")
                          .arg(studentText(a.attendance, a.name), studentText(a.otherAttendance, a.otherName));
+        for (const SeatConditions::Together &t : pending.together)
+            lines << QStringLiteral("近くに座らせる: %1 と %2")
+                         .arg(studentText(t.attendance, t.name), studentText(t.otherAttendance, t.otherName));
         auto *mismatch = new QLabel(QStringLiteral("名簿と名前が合わないため使っていない条件:\n") + lines.join(QLatin1Char('\n')),
                                     this);
         mismatch->setObjectName(QStringLiteral("PendingConditions"));
@@ -156,7 +211,7 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
-    resize(520, 600);
+    resize(560, 720);
 }
 
 QString ConditionsDialog::whyNotPair() const {
@@ -171,6 +226,9 @@ QString ConditionsDialog::whyNotPair() const {
     for (const SeatConditions::Apart &p : pairs)
         if ((p.attendance == one && p.otherAttendance == other) || (p.attendance == other && p.otherAttendance == one))
             return QStringLiteral("この二人はもう離す組に入っています");
+    for (const SeatConditions::Together &t : together)
+        if ((t.attendance == one && t.otherAttendance == other) || (t.attendance == other && t.otherAttendance == one))
+            return QStringLiteral("この二人は近くに座らせる組に入っています");
     return {};
 }
 
@@ -196,6 +254,53 @@ void ConditionsDialog::showPairs() {
         pairList->addItem(QStringLiteral("%1 と %2").arg(studentText(a.attendance, a.name),
                                                          studentText(a.otherAttendance, a.otherName)));
     showWhetherPairFits();
+    if (togetherList)
+        showWhetherTogetherFits();
+}
+
+QString ConditionsDialog::whyNotTogether() const {
+    const int a = togetherFirst->currentData().toInt();
+    const int b = togetherSecond->currentData().toInt();
+    if (a < 1 || b < 1)
+        return QStringLiteral("名簿に生徒がいません");
+    if (a == b)
+        return QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください");
+    const SjisText &one = roster.cell(roster::attendanceCol, a);
+    const SjisText &other = roster.cell(roster::attendanceCol, b);
+    for (const SeatConditions::Together &t : together)
+        if ((t.attendance == one && t.otherAttendance == other) || (t.attendance == other && t.otherAttendance == one))
+            return QStringLiteral("この二人はもう近くに座らせる組に入っています");
+    for (const SeatConditions::Apart &p : pairs)
+        if ((p.attendance == one && p.otherAttendance == other) || (p.attendance == other && p.otherAttendance == one))
+            return QStringLiteral("この二人は離す組に入っています");
+    return {};
+}
+
+void ConditionsDialog::showWhetherTogetherFits() {
+    const QString why = whyNotTogether();
+    addTogetherButton->setEnabled(why.isEmpty());
+    togetherReason->setText(why);
+}
+
+void ConditionsDialog::addTogether() {
+    if (!whyNotTogether().isEmpty())
+        return;
+    const int a = togetherFirst->currentData().toInt();
+    const int b = togetherSecond->currentData().toInt();
+    together.push_back({roster.cell(roster::attendanceCol, a), roster.cell(roster::nameCol, a),
+                        roster.cell(roster::attendanceCol, b), roster.cell(roster::nameCol, b),
+                        togetherKind->currentIndex() == 0});
+    showTogether();
+}
+
+void ConditionsDialog::showTogether() {
+    togetherList->clear();
+    for (const SeatConditions::Together &t : together)
+        togetherList->addItem(QStringLiteral("%1 と %2（%3）")
+                                  .arg(studentText(t.attendance, t.name), studentText(t.otherAttendance, t.otherName),
+                                       t.sameDesk ? QStringLiteral("同じ机") : QStringLiteral("周りの8席")));
+    showWhetherTogetherFits();
+    showWhetherPairFits();
 }
 
 SeatConditions ConditionsDialog::result() const {
@@ -210,6 +315,7 @@ SeatConditions ConditionsDialog::result() const {
     }
     out.everyoneMoves = everyoneMoves->isChecked();
     out.apart = pairs;
+    out.together = together;
     SeatConditions kept = pending;
     if (confirm && confirm->isChecked()) {
         kept.confirmNames(roster);
@@ -226,5 +332,6 @@ SeatConditions ConditionsDialog::result() const {
     out.front.insert(out.front.end(), kept.front.begin(), kept.front.end());
     out.back.insert(out.back.end(), kept.back.begin(), kept.back.end());
     out.apart.insert(out.apart.end(), kept.apart.begin(), kept.apart.end());
+    out.together.insert(out.together.end(), kept.together.begin(), kept.together.end());
     return out;
 }

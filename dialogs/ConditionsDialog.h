@@ -15,7 +15,8 @@ class QTableWidget;
 class Roster;
 
 // The teacher's conditions for the open roster's students: who sits in the
-// first or the last rows of seats, which pairs are kept apart, and whether
+// first or the last rows of seats, which pairs are kept apart, which sit
+// together (a supporter beside a student), and whether
 // everyone leaves the seat of the last change. Conditions whose names no
 // longer match the roster are shown apart and kept as they are, not applied
 // until the teacher confirms them. OK keeps the dialog open, saying why,
@@ -36,6 +37,11 @@ private:
     QString whyNotPair() const;
     // 追加 is offered only for a pair that can be added, and says why not.
     void showWhetherPairFits();
+    // The same for the students who sit together.
+    void addTogether();
+    void showTogether();
+    QString whyNotTogether() const;
+    void showWhetherTogetherFits();
 
     const Roster &roster;
     SeatConditions pending; // conditions that do not match the roster
@@ -46,6 +52,13 @@ private:
     QComboBox *second;
     QPushButton *add;
     QLabel *pairReason;
+    std::vector<SeatConditions::Together> together;
+    QListWidget *togetherList = nullptr;
+    QComboBox *togetherFirst = nullptr;
+    QComboBox *togetherSecond = nullptr;
+    QComboBox *togetherKind = nullptr; // 同じ机 or 周りの8席
+    QPushButton *addTogetherButton = nullptr;
+    QLabel *togetherReason = nullptr;
     QCheckBox *confirm = nullptr;
     QCheckBox *everyoneMoves;
     Check whyNot;

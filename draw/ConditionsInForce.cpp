@@ -38,6 +38,12 @@ void addConditions(DrawConditions &out, const Roster &roster, const SeatConditio
         if (row && other && row != other)
             out.pairs.push_back({row, other, DrawConditions::Apart::Near, false});
     }
+    for (const SeatConditions::Together &t : conditions.together) {
+        const int row = SeatConditions::rowOf(roster, t.attendance, t.name);
+        const int other = SeatConditions::rowOf(roster, t.otherAttendance, t.otherName);
+        if (row && other && row != other)
+            out.together.push_back({row, other, t.sameDesk});
+    }
 }
 
 std::vector<std::pair<int, int>> matesByRow(const Roster &roster, const AttendancePairs &mates) {
@@ -121,6 +127,16 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
             return found;
         }
     }
+    for (size_t i = 0; i < conditions.together.size(); ++i) {
+        DrawConditions less = conditions;
+        less.together.erase(less.together.begin() + static_cast<std::ptrdiff_t>(i));
+        if (SeatingPlan(roster, layout, seatCount, less).verdict() == SeatingPlan::Verdict::Possible) {
+            found.conflict = QStringLiteral("%1さんと%2さんを近くに座らせられません")
+                                 .arg(nameOf(roster, conditions.together[i].row),
+                                      nameOf(roster, conditions.together[i].otherRow));
+            return found;
+        }
+    }
     for (size_t i = 0; i < conditions.pairs.size(); ++i) {
         if (conditions.pairs[i].fromHistory)
             continue;
@@ -160,6 +176,15 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
     }
     if (!apart.isEmpty())
         parts << QStringLiteral("離す: ") + apart.join(QLatin1Char(' '));
+    QStringList desk;
+    QStringList near;
+    for (const DrawConditions::Together &t : conditions.together)
+        (t.sameDesk ? desk : near) << roster.cell(roster::attendanceCol, t.row).toUnicode() + QLatin1Char('-')
+                                          + roster.cell(roster::attendanceCol, t.otherRow).toUnicode();
+    if (!desk.isEmpty())
+        parts << QStringLiteral("同じ机: ") + desk.join(QLatin1Char(' '));
+    if (!near.isEmpty())
+        parts << QStringLiteral("近く: ") + near.join(QLatin1Char(' '));
     if (mates > 0)
         parts << QStringLiteral("前に隣同士: 過去%1回 %2組").arg(rounds).arg(mates);
     if (!conditions.leave.empty())

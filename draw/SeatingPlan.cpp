@@ -154,6 +154,24 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
             if (relatedPositions(at[static_cast<size_t>(j)], held, near))
                 domain[static_cast<size_t>(free)] &= ~(Mask(1) << j);
     }
+    // Students who sit together; one held keeps the other beside the seat.
+    for (const DrawConditions::Together &t : conditions.together) {
+        const bool near = !t.sameDesk;
+        const int a = studentOf(t.row);
+        const int b = studentOf(t.otherRow);
+        if (a >= 0 && b >= 0 && a != b) {
+            partners[static_cast<size_t>(a)].push_back({b, near, true});
+            partners[static_cast<size_t>(b)].push_back({a, near, true});
+            continue;
+        }
+        const int free = a >= 0 ? a : b;
+        if (free < 0 || t.row == t.otherRow)
+            continue;
+        const Position held = heldPosition(a >= 0 ? t.otherRow : t.row);
+        for (int j = 0; j < m; ++j)
+            if (!relatedPositions(at[static_cast<size_t>(j)], held, near))
+                domain[static_cast<size_t>(free)] &= ~(Mask(1) << j);
+    }
 
     for (int k = 0; k < n; ++k)
         order.push_back(k);
@@ -163,6 +181,55 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
         const size_t y = static_cast<size_t>(b);
         return std::pair(level[x], backLevel[x]) < std::pair(level[y], backLevel[y]);
     });
+    // Then, before the rest, the students who sit together, each group
+    // partner after partner, so that every one but the first of a group
+    // has one seated before it.
+    auto sitsTogether = [&](int k) {
+        return std::any_of(partners[static_cast<size_t>(k)].begin(), partners[static_cast<size_t>(k)].end(),
+                           [](const Partner &p) { return p.together; });
+    };
+    auto isRest = [&](int k) {
+        return level[static_cast<size_t>(k)] == anywhere && backLevel[static_cast<size_t>(k)] == anywhere;
+    };
+    const auto restBegin = std::find_if(order.begin(), order.end(), isRest);
+    std::vector<int> placed(order.begin(), restBegin);
+    std::vector<int> rest(restBegin, order.end());
+    std::vector<char> inOrder(static_cast<size_t>(n), 0);
+    for (const int k : placed)
+        inOrder[static_cast<size_t>(k)] = 1;
+    std::vector<int> grouped;
+    for (const int root : rest) {
+        if (inOrder[static_cast<size_t>(root)] || !sitsTogether(root))
+            continue;
+        // The group of root, in the order its members are reached.
+        std::vector<int> group{root};
+        inOrder[static_cast<size_t>(root)] = 1;
+        for (size_t g = 0; g < group.size(); ++g)
+            for (const Partner &p : partners[static_cast<size_t>(group[g])])
+                if (p.together && !inOrder[static_cast<size_t>(p.student)] && isRest(p.student)) {
+                    inOrder[static_cast<size_t>(p.student)] = 1;
+                    group.push_back(p.student);
+                }
+        grouped.insert(grouped.end(), group.begin(), group.end());
+    }
+    placed.insert(placed.end(), grouped.begin(), grouped.end());
+    for (const int k : rest)
+        if (!inOrder[static_cast<size_t>(k)])
+            placed.push_back(k);
+    order = placed;
+    anchor.assign(static_cast<size_t>(n), -1);
+    anchorNear.assign(static_cast<size_t>(n), 0);
+    std::vector<char> before(static_cast<size_t>(n), 0);
+    for (const int k : order) {
+        if (isRest(k))
+            for (const Partner &p : partners[static_cast<size_t>(k)])
+                if (p.together && before[static_cast<size_t>(p.student)]) {
+                    anchor[static_cast<size_t>(k)] = p.student;
+                    anchorNear[static_cast<size_t>(k)] = p.near;
+                    break;
+                }
+        before[static_cast<size_t>(k)] = 1;
+    }
 }
 
 int SeatingPlan::studentOf(int row) const {
@@ -196,6 +263,20 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
             if (count == 0)
                 return false;
             i = within[static_cast<size_t>(pick(count))];
+        } else if (const int partner = anchor[static_cast<size_t>(k)]; partner >= 0) {
+            // Around the partner seated before: the pick's number among the
+            // places around (8, or the one desk-mate), its free seats counted
+            // in order; a number beyond them throws the seating away.
+            const bool near = anchorNear[static_cast<size_t>(k)];
+            const Mask around = (near ? nearSeats : deskSeat)[static_cast<size_t>(assignment[static_cast<size_t>(partner)])];
+            const int number = pick(near ? 8 : 1);
+            int seen = 0;
+            i = -1;
+            for (int f = taken; f < bandEnd[anywhere] && i < 0; ++f)
+                if ((around >> free[static_cast<size_t>(f)]) & 1 && seen++ == number)
+                    i = f;
+            if (i < 0)
+                return false;
         } else {
             const int end = bandEnd[level[static_cast<size_t>(k)]];
             if (end <= taken)
@@ -208,7 +289,7 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
             return false;
         for (const Partner &p : partners[static_cast<size_t>(k)]) {
             const int other = assignment[static_cast<size_t>(p.student)];
-            if (other >= 0 && related(j, other, p.near))
+            if (other >= 0 && related(j, other, p.near) != p.together)
                 return false;
         }
         assignment[static_cast<size_t>(k)] = j;
@@ -255,7 +336,8 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
             saved[i] = domains[p];
             if (assignment[p] >= 0)
                 continue;
-            domains[p] &= ~(mine[i].near ? nearSeats : deskSeat)[static_cast<size_t>(j)];
+            const Mask around = (mine[i].near ? nearSeats : deskSeat)[static_cast<size_t>(j)];
+            domains[p] &= mine[i].together ? around : ~around;
             ok = ok && (domains[p] & ~nowUsed) != 0;
         }
         if (ok) {
@@ -301,7 +383,8 @@ bool SeatingPlan::allows(int row, SeatNumber seat) const {
     const Mask used = Mask(1) << j;
     for (const Partner &p : partners[static_cast<size_t>(k)]) {
         Mask &d = domains[static_cast<size_t>(p.student)];
-        d &= ~(p.near ? nearSeats : deskSeat)[static_cast<size_t>(j)];
+        const Mask around = (p.near ? nearSeats : deskSeat)[static_cast<size_t>(j)];
+        d &= p.together ? around : ~around;
         if ((d & ~used) == 0)
             return false;
     }
@@ -393,7 +476,7 @@ bool SeatingPlan::keeps(const std::vector<SeatNumber> &seating) const {
     }
     for (size_t k = 0; k < index.size(); ++k)
         for (const Partner &p : partners[k])
-            if (related(index[k], index[static_cast<size_t>(p.student)], p.near))
+            if (related(index[k], index[static_cast<size_t>(p.student)], p.near) != p.together)
                 return false;
     return true;
 }

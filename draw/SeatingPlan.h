@@ -36,12 +36,22 @@ struct DrawConditions {
         Apart kind;
         bool fromHistory; // a former desk-mate, not a pair the teacher named
     };
+    // Two students who sit together: at one double desk, or near each other
+    // (sideways, front to back or across a corner, the desk-mate included).
+    struct Together {
+        int row;
+        int otherRow;
+        bool sameDesk;
+    };
     std::vector<Front> front;
     std::vector<Back> back;
     std::vector<Pair> pairs;
     std::vector<Leave> leave;
+    std::vector<Together> together;
 
-    bool isEmpty() const { return front.empty() && back.empty() && pairs.empty() && leave.empty(); }
+    bool isEmpty() const {
+        return front.empty() && back.empty() && pairs.empty() && leave.empty() && together.empty();
+    }
 };
 
 // The look-ahead of a draw under conditions: for the students still without
@@ -60,8 +70,13 @@ struct DrawConditions {
 // draw among all seats left like the others and a seating outside their
 // rows is thrown away. A seating that breaks a pair, or gives a student a
 // seat they may not take (the seat of the last change, a seat beside a
-// seated partner), is thrown away as soon as it does. What remains is
-// exactly uniform over the seatings that keep every condition. Where the conditions are so
+// seated partner), is thrown away as soon as it does. Students who sit
+// together come after those with a front or back seat: the first of them
+// draws among all seats left, each other one among the seats around a
+// partner already seated, numbered 0 to 7 (0 alone for one double desk),
+// and a number with no free seat there throws the seating away; so every
+// placement of them has the same chance. What remains is exactly uniform
+// over the seatings that keep every condition. Where the conditions are so
 // tight that rejection finds none within its budget, a search that tries the
 // seats in random order finds one: still complete, no longer uniform.
 class SeatingPlan {
@@ -131,6 +146,7 @@ private:
     struct Partner {
         int student;
         bool near;
+        bool together = false; // sits beside the student, not away
     };
     bool related(int seatA, int seatB, bool near) const;
     bool tryOnce(std::vector<int> &assignment) const;
@@ -155,6 +171,11 @@ private:
     std::vector<Mask> nearSeats; // by seat: the seats next to it, desk-mate included
     std::vector<Mask> deskSeat;  // by seat: its desk-mate's seat
     std::vector<int> order;      // students in the order rejection seats them
+    // By student: a partner to sit together with who comes earlier in
+    // order, where there is one, and whether "together" means near or at
+    // one desk.
+    std::vector<int> anchor;
+    std::vector<char> anchorNear;
     std::vector<int> byBand;     // seats, front rows first
     int bandEnd[5] = {0, 0, 0, 0, 0}; // seats within the first 1, 2, 3 rows of seats; [4]: all
 };

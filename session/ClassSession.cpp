@@ -26,7 +26,8 @@ std::optional<QByteArray> readIfThere(const QString &path) {
 int studentsKnown(const SeatConditions &conditions, const Roster &roster) {
     // Conditions that name no student (everyone moves, alone) are no other
     // class's.
-    if (conditions.front.empty() && conditions.back.empty() && conditions.apart.empty())
+    if (conditions.front.empty() && conditions.back.empty() && conditions.apart.empty()
+        && conditions.together.empty())
         return 1;
     int known = 0;
     for (const SeatConditions::Front &f : conditions.front)
@@ -36,6 +37,9 @@ int studentsKnown(const SeatConditions &conditions, const Roster &roster) {
     for (const SeatConditions::Apart &a : conditions.apart)
         known += (SeatConditions::rowOf(roster, a.attendance, a.name) != 0)
                  + (SeatConditions::rowOf(roster, a.otherAttendance, a.otherName) != 0);
+    for (const SeatConditions::Together &t : conditions.together)
+        known += (SeatConditions::rowOf(roster, t.attendance, t.name) != 0)
+                 + (SeatConditions::rowOf(roster, t.otherAttendance, t.otherName) != 0);
     return known;
 }
 

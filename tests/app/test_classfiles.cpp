@@ -396,6 +396,60 @@ TEST_F(ClassFiles, BackSeatsAndEveryoneMovingAreRefusedAtOkWhereNoSeatingKeepsTh
     EXPECT_EQ(compared, classSize);
 }
 
+// A supporter beside a student: pairs named in the dialog sit at one double
+// desk, or within the eight places around, draw after draw.
+TEST_F(ClassFiles, StudentsWhoSitTogetherAreNamedInTheDialogAndSeatedTogether) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *first = d->findChild<QComboBox *>(QStringLiteral("TogetherFirst"));
+        auto *second = d->findChild<QComboBox *>(QStringLiteral("TogetherSecond"));
+        auto *kind = d->findChild<QComboBox *>(QStringLiteral("TogetherKind"));
+        auto *add = d->findChild<QPushButton *>(QStringLiteral("AddTogether"));
+        auto *reason = d->findChild<QLabel *>(QStringLiteral("TogetherReason"));
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("TogetherPairs"));
+        ASSERT_TRUE(first && second && kind && add && reason && list);
+        EXPECT_EQ(comboItems(kind), (QStringList{"同じ机", "周りの8席"}));
+        auto name = [&](const QString &one, const QString &other, int how) {
+            first->setCurrentIndex(first->findText(one));
+            second->setCurrentIndex(second->findText(other));
+            kind->setCurrentIndex(how);
+        };
+        name(QStringLiteral("1 生徒01"), QStringLiteral("2 生徒02"), 0);
+        add->click();
+        name(QStringLiteral("3 生徒03"), QStringLiteral("9 生徒09"), 1);
+        add->click();
+        // What cannot be added is not offered, and the dialog says why.
+        name(QStringLiteral("2 生徒02"), QStringLiteral("1 生徒01"), 1);
+        EXPECT_FALSE(add->isEnabled());
+        EXPECT_EQ(reason->text(), QStringLiteral("この二人はもう近くに座らせる組に入っています"));
+        addPair(d, QStringLiteral("3 生徒03"), QStringLiteral("9 生徒09"));
+        EXPECT_EQ(whyNoPair(d), QStringLiteral("この二人は近くに座らせる組に入っています"));
+        EXPECT_EQ(pairsShown(d), QStringList());
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(shown, (QStringList{"1 生徒01 と 2 生徒02（同じ机）", "3 生徒03 と 9 生徒09（周りの8席）"}));
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()),
+              csv({conditionsHeader, "同じ机にする,1,生徒01,2,生徒02,", "近くにする,3,生徒03,9,生徒09,"}));
+    EXPECT_EQ(conditionsInForce(), QStringLiteral("同じ机: 1-2 / 近く: 3-9"));
+    const SeatLayout &layout = session().layout();
+    for (int change = 0; change < 5; ++change) {
+        SCOPED_TRACE(change);
+        for (int r = 1; r <= classSize; ++r)
+            typeIntoCell(form().StringGrid2, roster::seatCol, r, QString());
+        form().Button6->click(); // 再準備
+        drawAll();
+        EXPECT_EQ(deskMateOf(seatOf(1).toInt()), seatOf(2).toInt());
+        const Position a = layout.position(SeatNumber(seatOf(3).toInt()));
+        const Position b = layout.position(SeatNumber(seatOf(9).toInt()));
+        EXPECT_TRUE(std::abs(a.col - b.col) <= 1 && std::abs(a.row - b.row) <= 1)
+            << seatOf(3).toStdString() << " and " << seatOf(9).toStdString();
+    }
+}
+
 TEST_F(ClassFiles, WithoutARosterTheButtonsSaySoAndOpenNothing) {
     clickTab(2);
     const struct {

@@ -133,17 +133,20 @@ TEST_F(ClassFilesModel, ConditionsApplyToTheNamesTheyWereSetForUntilConfirmed) {
     EXPECT_EQ(SeatConditions::parse(c->bytes(), again)->bytes(), c->bytes());
 }
 
-// Back seats and everyone moving are lines of the same file; a file written
+// Back seats, students together and everyone moving are lines of the same file; a file written
 // reads back as it was, and the writer writes what it read byte for byte.
 TEST_F(ClassFilesModel, BackSeatsAndEveryoneMovingAreKeptInTheConditionsFile) {
     classOf(3);
     const QByteArray file = lines({"条件,出席番号,氏名,相手の出席番号,相手の氏名,列数", "前の席,1,s1,,,2",
-                                   "後ろの席,2,s2,,,3", "離す,1,s1,3,s3,", "全員が席を移動,,,,,"});
+                                   "後ろの席,2,s2,,,3", "離す,1,s1,3,s3,", "同じ机にする,1,s1,2,s2,",
+                                   "近くにする,2,s2,3,s3,", "全員が席を移動,,,,,"});
     QString problem;
     std::optional<SeatConditions> c = SeatConditions::parse(file, problem);
     ASSERT_TRUE(c) << problem.toStdString();
     EXPECT_EQ(c->back, (std::vector<SeatConditions::Back>{{text("2"), text("s2"), 3}}));
     EXPECT_TRUE(c->everyoneMoves);
+    EXPECT_EQ(c->together, (std::vector<SeatConditions::Together>{{text("1"), text("s1"), text("2"), text("s2"), true},
+                                                                   {text("2"), text("s2"), text("3"), text("s3"), false}}));
     EXPECT_EQ(c->bytes(), file);
 
     SeatConditions moving;

@@ -364,3 +364,60 @@ TEST_F(PlanModel, BackSeatsAndEveryoneMovingThatCannotBeKeptAreNamed) {
     EXPECT_EQ(conditionsinforce::examine(students, layout, 4, moving).conflict,
               QStringLiteral("s4さんの座れる席がありません"));
 }
+
+// Students who sit together keep the whole seating uniform: a pair at one
+// double desk, and a chain of three near each other whose first member has
+// a front seat, beside a pair kept apart.
+TEST_F(PlanModel, StudentsWhoSitTogetherComeOutUniformly) {
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    DrawConditions c;
+    c.front = {{3, 1}};
+    c.together = {{1, 2, true}, {3, 4, false}, {4, 5, false}};
+    c.pairs = {{6, 7, DrawConditions::Apart::Near, false}};
+
+    auto keepsAll = [&](const std::vector<SeatNumber> &s) {
+        const auto at = [&](int row) { return layout.position(s[static_cast<size_t>(row - 1)]); };
+        return sameDesk(at(1), at(2)) && near(at(3), at(4)) && near(at(4), at(5)) && !near(at(6), at(7))
+               && at(3).row == 0;
+    };
+    std::map<std::vector<SeatNumber>, int> count;
+    std::vector<SeatNumber> seating;
+    for (int s = 1; s <= 8; ++s)
+        seating.push_back(SeatNumber(s));
+    do
+        if (keepsAll(seating))
+            count[seating] = 0;
+    while (std::next_permutation(seating.begin(), seating.end()));
+    const int valid = static_cast<int>(count.size());
+    ASSERT_GT(valid, 50);
+
+    const int draws = valid * 30;
+    rng::seed(4711);
+    for (int i = 0; i < draws; ++i) {
+        emptySeats();
+        Draw draw;
+        ASSERT_TRUE(drawAll(draw, c));
+        std::vector<SeatNumber> got;
+        for (int r = 1; r <= 8; ++r)
+            got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
+        auto it = count.find(got);
+        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
+        ++it->second;
+    }
+    const double expected = static_cast<double>(draws) / valid;
+    double chi = 0;
+    for (const auto &[s, n] : count)
+        chi += (n - expected) * (n - expected) / expected;
+    EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+
+    // Together and apart at once cannot be kept; a seated partner keeps the other beside.
+    emptySeats();
+    DrawConditions both;
+    both.together = {{1, 2, true}};
+    both.pairs = {{1, 2, DrawConditions::Apart::Near, false}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 8, both).verdict, SeatingPlan::Verdict::Impossible);
+    students.setSeat(1, SeatNumber(1));
+    const SeatingPlan held(students, layout, 8, DrawConditions{{}, {}, {}, {}, {{1, 2, true}}});
+    EXPECT_EQ(held.seatsFor(2), std::vector<SeatNumber>{layout.deskMate(SeatNumber(1))});
+}
