@@ -16,6 +16,26 @@ void seed(std::uint32_t value) {
     draws = 0;
 }
 
+void restore(std::uint32_t value, std::uint64_t drawsSince) {
+    // The step x -> a x + c taken drawsSince times, by squaring: the steps
+    // are powers of one map, so they combine in any order.
+    std::uint32_t a = 1;
+    std::uint32_t c = 0;
+    std::uint32_t stepA = 134775813u;
+    std::uint32_t stepC = 1u;
+    for (std::uint64_t n = drawsSince; n; n >>= 1) {
+        if (n & 1) {
+            c = stepA * c + stepC;
+            a = stepA * a;
+        }
+        stepC = stepA * stepC + stepC;
+        stepA = stepA * stepA;
+    }
+    s = a * value + c;
+    seeded = value;
+    draws = drawsSince;
+}
+
 std::uint32_t state() {
     return s;
 }

@@ -13,6 +13,11 @@ std::uint32_t state();
 // A number from 0 to range - 1 (0 when range is 0 or less).
 std::int32_t randomIndex(std::int32_t range);
 
+// The generator as it stood this many draws after this seed, as a draw
+// given back after a crash goes on: its record replays as a whole, and the
+// fingerprint shown before its first Start still answers for every seat.
+void restore(std::uint32_t seed, std::uint64_t drawsSince);
+
 // What a record of the draw names so that the draw can be replayed: the
 // value last given to seed, and the number of draws made since.
 std::uint32_t seedValue();

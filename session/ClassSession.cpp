@@ -538,6 +538,9 @@ void ClassSession::resume(const LeftDraw &left) {
     }
     changed = true;
     events = left.events;
+    // The generator goes on from where the last event left it, under the
+    // seed whose fingerprint the class saw.
+    rng::restore(c.seed, events.empty() ? 0 : events.back().draws);
     // This run's journal takes over before the old one goes.
     beginJournal();
     if (drawJournal.isOpen())

@@ -31,6 +31,25 @@ TEST(Generator, SequencesFromKnownSeeds) {
     }
 }
 
+// A draw given back after a crash: the generator restored from its seed and
+// its number of draws stands where those draws left it.
+TEST(Generator, RestoredFromSeedAndDrawsStandsWhereTheDrawsLeftIt) {
+    for (const std::uint64_t n : {0ull, 1ull, 2ull, 6ull, 1000ull, 123457ull}) {
+        rng::seed(123456789);
+        for (std::uint64_t i = 0; i < n; ++i)
+            rng::randomIndex(48);
+        const std::uint32_t after = rng::state();
+        rng::seed(5);
+        rng::restore(123456789, n);
+        EXPECT_EQ(rng::state(), after) << n;
+        EXPECT_EQ(rng::seedValue(), 123456789u);
+        EXPECT_EQ(rng::drawsSinceSeed(), n);
+    }
+    // The state after six draws from seed 0, as the known sequence gives it.
+    rng::restore(0, 6);
+    EXPECT_EQ(rng::state(), 2884733762u);
+}
+
 class Seeding : public WindowTest {};
 
 TEST_F(Seeding, CreatingTheWindowSeedsFromTheClock) {

@@ -208,6 +208,8 @@ TEST_F(SessionModel, AJournalLeftBehindOffersItsSeatsAndGivesThemBack) {
         drawOne(killed);
         before = killed.record();
     }
+    const std::uint32_t stateThen = rng::state();
+    rng::seed(99); // the next run's own seed
     ClassSession &s = *session;
     std::vector<ClassSession::LeftDraw> left = ClassSession::leftDraws();
     ASSERT_EQ(left.size(), 1u);
@@ -219,6 +221,10 @@ TEST_F(SessionModel, AJournalLeftBehindOffersItsSeatsAndGivesThemBack) {
     ASSERT_TRUE(s.openRoster(file, textfile::readAll(file)).isEmpty());
     s.resume(left[0]);
     EXPECT_EQ(s.record(), before);
+    // The generator goes on under the first run's seed, from the last stop.
+    EXPECT_EQ(rng::seedValue(), 20261211u);
+    EXPECT_EQ(rng::drawsSinceSeed(), before.back().draws);
+    EXPECT_EQ(rng::state(), stateThen) << "nothing was drawn after the last stop";
     EXPECT_FALSE(s.roster().isWithoutSeat(1));
     EXPECT_FALSE(s.roster().isWithoutSeat(2));
     EXPECT_TRUE(s.roster().isWithoutSeat(3));
