@@ -26,6 +26,42 @@ QString studentText(const SjisText &attendance, const SjisText &name) {
     return attendance.toUnicode() + QLatin1Char(' ') + name.toUnicode();
 }
 
+// Whether the list holds the pair of these attendance numbers, either way round.
+template <typename Pair> bool holds(const std::vector<Pair> &list, const SjisText &one, const SjisText &other) {
+    return std::any_of(list.begin(), list.end(), [&](const Pair &p) {
+        return (p.attendance == one && p.otherAttendance == other) || (p.attendance == other && p.otherAttendance == one);
+    });
+}
+
+// Why the two students the lists name cannot be added to mine, a list of
+// pairs, nor stand in other as well; empty where they can.
+template <typename Mine, typename Other>
+QString whyNotAdded(const Roster &roster, const QComboBox *first, const QComboBox *second, const std::vector<Mine> &mine,
+                    const QString &inMine, const std::vector<Other> &other, const QString &inOther) {
+    const int a = first->currentData().toInt();
+    const int b = second->currentData().toInt();
+    if (a < 1 || b < 1)
+        return QStringLiteral("名簿に生徒がいません");
+    if (a == b)
+        return QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください");
+    const SjisText &one = roster.cell(roster::attendanceCol, a);
+    const SjisText &two = roster.cell(roster::attendanceCol, b);
+    if (holds(mine, one, two))
+        return inMine;
+    if (holds(other, one, two))
+        return inOther;
+    return {};
+}
+
+// A list of the roster's students, each with its roster row.
+QComboBox *studentList(QWidget *parent, const Roster &roster, const QString &name) {
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (int r = 1; r <= roster.studentCount(); ++r)
+        box->addItem(studentText(roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)), r);
+    return box;
+}
+
 } // namespace
 
 ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions,
@@ -84,13 +120,8 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     }
     column->addWidget(pairList);
     auto *adding = new QHBoxLayout;
-    first = new QComboBox(this);
-    first->setObjectName(QStringLiteral("PairFirst"));
-    second = new QComboBox(this);
-    second->setObjectName(QStringLiteral("PairSecond"));
-    for (int r = 1; r <= roster.studentCount(); ++r)
-        for (QComboBox *box : {first, second})
-            box->addItem(studentText(roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)), r);
+    first = studentList(this, roster, QStringLiteral("PairFirst"));
+    second = studentList(this, roster, QStringLiteral("PairSecond"));
     // Two students from the start: a pair is one step away.
     if (roster.studentCount() > 1)
         second->setCurrentIndex(1);
@@ -131,13 +162,8 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     }
     column->addWidget(togetherList);
     auto *naming = new QHBoxLayout;
-    togetherFirst = new QComboBox(this);
-    togetherFirst->setObjectName(QStringLiteral("TogetherFirst"));
-    togetherSecond = new QComboBox(this);
-    togetherSecond->setObjectName(QStringLiteral("TogetherSecond"));
-    for (int r = 1; r <= roster.studentCount(); ++r)
-        for (QComboBox *box : {togetherFirst, togetherSecond})
-            box->addItem(studentText(roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)), r);
+    togetherFirst = studentList(this, roster, QStringLiteral("TogetherFirst"));
+    togetherSecond = studentList(this, roster, QStringLiteral("TogetherSecond"));
     if (roster.studentCount() > 1)
         togetherSecond->setCurrentIndex(1);
     togetherKind = new QComboBox(this);
@@ -215,21 +241,8 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
 }
 
 QString ConditionsDialog::whyNotPair() const {
-    const int a = first->currentData().toInt();
-    const int b = second->currentData().toInt();
-    if (a < 1 || b < 1)
-        return QStringLiteral("名簿に生徒がいません");
-    if (a == b)
-        return QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください");
-    const SjisText &one = roster.cell(roster::attendanceCol, a);
-    const SjisText &other = roster.cell(roster::attendanceCol, b);
-    for (const SeatConditions::Apart &p : pairs)
-        if ((p.attendance == one && p.otherAttendance == other) || (p.attendance == other && p.otherAttendance == one))
-            return QStringLiteral("この二人はもう離す組に入っています");
-    for (const SeatConditions::Together &t : together)
-        if ((t.attendance == one && t.otherAttendance == other) || (t.attendance == other && t.otherAttendance == one))
-            return QStringLiteral("この二人は近くに座らせる組に入っています");
-    return {};
+    return whyNotAdded(roster, first, second, pairs, QStringLiteral("この二人はもう離す組に入っています"), together,
+                       QStringLiteral("この二人は近くに座らせる組に入っています"));
 }
 
 void ConditionsDialog::showWhetherPairFits() {
@@ -259,21 +272,9 @@ void ConditionsDialog::showPairs() {
 }
 
 QString ConditionsDialog::whyNotTogether() const {
-    const int a = togetherFirst->currentData().toInt();
-    const int b = togetherSecond->currentData().toInt();
-    if (a < 1 || b < 1)
-        return QStringLiteral("名簿に生徒がいません");
-    if (a == b)
-        return QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください");
-    const SjisText &one = roster.cell(roster::attendanceCol, a);
-    const SjisText &other = roster.cell(roster::attendanceCol, b);
-    for (const SeatConditions::Together &t : together)
-        if ((t.attendance == one && t.otherAttendance == other) || (t.attendance == other && t.otherAttendance == one))
-            return QStringLiteral("この二人はもう近くに座らせる組に入っています");
-    for (const SeatConditions::Apart &p : pairs)
-        if ((p.attendance == one && p.otherAttendance == other) || (p.attendance == other && p.otherAttendance == one))
-            return QStringLiteral("この二人は離す組に入っています");
-    return {};
+    return whyNotAdded(roster, togetherFirst, togetherSecond, together,
+                       QStringLiteral("この二人はもう近くに座らせる組に入っています"), pairs,
+                       QStringLiteral("この二人は離す組に入っています"));
 }
 
 void ConditionsDialog::showWhetherTogetherFits() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -54,6 +55,54 @@ protected:
     void emptySeats() {
         for (int r = 1; r < students.rowCount(); ++r)
             students.setSeat(r, SeatNumber());
+    }
+
+    // Every seating of the class's seats that keepsAll lists, with how often
+    // whole draws under the conditions gave it: drawsPerSeating draws for
+    // each, as the window draws them, from this seed. A drawn seating that
+    // is not listed, or fewer than 50 listed, fails the test; so do counts
+    // that a uniform draw gives once in a thousand times or less.
+    using Counts = std::map<std::vector<SeatNumber>, int>;
+    Counts drawnUniformly(const DrawConditions &conditions,
+                          const std::function<bool(const std::vector<SeatNumber> &)> &keepsAll, int drawsPerSeating,
+                          std::uint32_t seed) {
+        const int n = students.studentCount();
+        Counts count;
+        std::vector<SeatNumber> seating;
+        for (int s = 1; s <= n; ++s)
+            seating.push_back(SeatNumber(s));
+        do
+            if (keepsAll(seating))
+                count[seating] = 0;
+        while (std::next_permutation(seating.begin(), seating.end()));
+        const int valid = static_cast<int>(count.size());
+        EXPECT_GT(valid, 50);
+
+        const int draws = valid * drawsPerSeating;
+        rng::seed(seed);
+        for (int i = 0; i < draws; ++i) {
+            emptySeats();
+            Draw draw;
+            if (!drawAll(draw, conditions)) {
+                ADD_FAILURE() << "a stop was not accepted";
+                return count;
+            }
+            std::vector<SeatNumber> got;
+            for (int r = 1; r <= n; ++r)
+                got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
+            auto it = count.find(got);
+            if (it == count.end()) {
+                ADD_FAILURE() << "a seating that breaks a condition";
+                return count;
+            }
+            ++it->second;
+        }
+        const double expected = static_cast<double>(draws) / valid;
+        double chi = 0;
+        for (const auto &[s, times] : count)
+            chi += (times - expected) * (times - expected) / expected;
+        EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+        return count;
     }
 };
 
@@ -231,37 +280,11 @@ TEST_F(PlanModel, WholeSeatingsComeOutUniformly) {
                {5, 6, DrawConditions::Apart::DeskMates, true},
                {7, 8, DrawConditions::Apart::DeskMates, true}};
 
-    // Every valid seating, listed.
+    // Every valid seating, listed by the plan's own check.
     const SeatingPlan plan(students, layout, 8, c);
-    std::vector<SeatNumber> seating;
-    for (int s = 1; s <= 8; ++s)
-        seating.push_back(SeatNumber(s));
-    std::map<std::vector<SeatNumber>, int> count;
-    do
-        if (plan.keeps(seating))
-            count[seating] = 0;
-    while (std::next_permutation(seating.begin(), seating.end()));
+    const Counts count =
+        drawnUniformly(c, [&](const std::vector<SeatNumber> &s) { return plan.keeps(s); }, 60, 4242);
     const int valid = static_cast<int>(count.size());
-    ASSERT_GT(valid, 50);
-
-    const int draws = valid * 60;
-    rng::seed(4242);
-    for (int i = 0; i < draws; ++i) {
-        emptySeats();
-        Draw draw;
-        ASSERT_TRUE(drawAll(draw, c));
-        std::vector<SeatNumber> got;
-        for (int r = 1; r <= 8; ++r)
-            got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
-        auto it = count.find(got);
-        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
-        ++it->second;
-    }
-    const double expected = static_cast<double>(draws) / valid;
-    double chi = 0;
-    for (const auto &[s, n] : count)
-        chi += (n - expected) * (n - expected) / expected;
-    EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
 
     // Seat by seat the choice is not uniform among the allowed seats: the
     // seats that leave more ways for the rest come up more often, which the
@@ -307,35 +330,7 @@ TEST_F(PlanModel, BackSeatsAndEveryoneMovingComeOutUniformly) {
             const auto at = [&](int row) { return layout.position(s[static_cast<size_t>(row - 1)]); };
             return at(1).row < k.frontRows && at(2).row == 1 && at(3).row == 1 && !near(at(7), at(8));
         };
-        std::map<std::vector<SeatNumber>, int> count;
-        std::vector<SeatNumber> seating;
-        for (int s = 1; s <= 8; ++s)
-            seating.push_back(SeatNumber(s));
-        do
-            if (keepsAll(seating))
-                count[seating] = 0;
-        while (std::next_permutation(seating.begin(), seating.end()));
-        const int valid = static_cast<int>(count.size());
-        ASSERT_GT(valid, 50);
-
-        const int draws = valid * 20;
-        rng::seed(777);
-        for (int i = 0; i < draws; ++i) {
-            emptySeats();
-            Draw draw;
-            ASSERT_TRUE(drawAll(draw, c));
-            std::vector<SeatNumber> got;
-            for (int r = 1; r <= 8; ++r)
-                got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
-            auto it = count.find(got);
-            ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
-            ++it->second;
-        }
-        const double expected = static_cast<double>(draws) / valid;
-        double chi = 0;
-        for (const auto &[s, n] : count)
-            chi += (n - expected) * (n - expected) / expected;
-        EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+        drawnUniformly(c, keepsAll, 20, 777);
     }
 }
 
@@ -381,35 +376,7 @@ TEST_F(PlanModel, StudentsWhoSitTogetherComeOutUniformly) {
         return sameDesk(at(1), at(2)) && near(at(3), at(4)) && near(at(4), at(5)) && !near(at(6), at(7))
                && at(3).row == 0;
     };
-    std::map<std::vector<SeatNumber>, int> count;
-    std::vector<SeatNumber> seating;
-    for (int s = 1; s <= 8; ++s)
-        seating.push_back(SeatNumber(s));
-    do
-        if (keepsAll(seating))
-            count[seating] = 0;
-    while (std::next_permutation(seating.begin(), seating.end()));
-    const int valid = static_cast<int>(count.size());
-    ASSERT_GT(valid, 50);
-
-    const int draws = valid * 30;
-    rng::seed(4711);
-    for (int i = 0; i < draws; ++i) {
-        emptySeats();
-        Draw draw;
-        ASSERT_TRUE(drawAll(draw, c));
-        std::vector<SeatNumber> got;
-        for (int r = 1; r <= 8; ++r)
-            got.push_back(SeatNumber::parse(students.cell(roster::seatCol, r)));
-        auto it = count.find(got);
-        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
-        ++it->second;
-    }
-    const double expected = static_cast<double>(draws) / valid;
-    double chi = 0;
-    for (const auto &[s, n] : count)
-        chi += (n - expected) * (n - expected) / expected;
-    EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+    drawnUniformly(c, keepsAll, 30, 4711);
 
     // Together and apart at once cannot be kept; a seated partner keeps the other beside.
     emptySeats();
