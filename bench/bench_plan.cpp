@@ -120,6 +120,26 @@ void fullClass(Class &k, std::mt19937 &gen) {
         k.addRound(gen);
 }
 
+// A full class of 48 with every kind of condition at once: 6 students with
+// a front seat and 6 with a back seat (1 to 3 rows, at random), 12 pairs
+// kept apart, 2 pairs at one double desk and 2 near each other, 10 rounds of
+// former desk-mates, and everyone leaving the seat of the last round.
+void everyKind(Class &k, std::mt19937 &gen) {
+    const std::vector<int> rows = shuffledRows(48, gen);
+    for (size_t i = 0; i < 6; ++i)
+        k.conditions.front.push_back({rows[i], 1 + pick(gen, 3)});
+    for (size_t i = 6; i < 12; ++i)
+        k.conditions.back.push_back({rows[i], 1 + pick(gen, 3)});
+    k.addApart(gen, rows, 12);
+    for (size_t i = 12; i < 20; i += 2)
+        k.conditions.together.push_back({rows[i], rows[i + 1], i < 16});
+    for (int round = 0; round < 10; ++round)
+        k.addRound(gen);
+    const std::vector<int> lastSeat = shuffledRows(48, gen);
+    for (int r = 1; r <= 48; ++r)
+        k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
+}
+
 // Twelve students, 0 to 11 here, with a front seat: six in the first row
 // and six in the first two, so that they fill exactly the twelve seats of
 // the first two rows, with twelve pairs among them kept apart.
@@ -268,6 +288,11 @@ void BM_PlanTurn(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)), fullClass);
 }
 BENCHMARK(BM_PlanTurn)->Arg(10'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PlanTurnEveryKind(benchmark::State &state) {
+    measureTurns(state, static_cast<int>(state.range(0)), everyKind);
+}
+BENCHMARK(BM_PlanTurnEveryKind)->Arg(2'000)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PlanTurnSqueezed(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)),

@@ -78,8 +78,23 @@ void addRosterOrderMates(DrawConditions &out, const Roster &roster, const SeatLa
 }
 
 Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, const DrawConditions &conditions) {
-    const SeatingPlan plan(roster, layout, seatCount, conditions);
     Finding found;
+    // Two students to sit together whom a pair keeps apart where together
+    // means: said at once, not left to a search that may not finish.
+    for (const DrawConditions::Together &t : conditions.together)
+        for (const DrawConditions::Pair &p : conditions.pairs) {
+            const bool same = (p.row == t.row && p.otherRow == t.otherRow) || (p.row == t.otherRow && p.otherRow == t.row);
+            if (!same || (p.kind == DrawConditions::Apart::DeskMates && !t.sameDesk))
+                continue;
+            found.verdict = SeatingPlan::Verdict::Impossible;
+            found.historyIsTheCause = p.fromHistory;
+            found.conflict = p.fromHistory
+                                 ? QStringLiteral("%1さんと%2さんは前に隣同士だったため、同じ机にできません")
+                                 : QStringLiteral("%1さんと%2さんは、離す組と近くに座らせる組の両方に入っています");
+            found.conflict = found.conflict.arg(nameOf(roster, t.row), nameOf(roster, t.otherRow));
+            return found;
+        }
+    const SeatingPlan plan(roster, layout, seatCount, conditions);
     if (const auto shortage = plan.frontShortage()) {
         found.verdict = SeatingPlan::Verdict::Impossible;
         found.conflict = QStringLiteral("前の席の生徒%1人に、前から%2行の空席は%3席です")

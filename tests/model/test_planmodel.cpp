@@ -383,7 +383,16 @@ TEST_F(PlanModel, StudentsWhoSitTogetherComeOutUniformly) {
     DrawConditions both;
     both.together = {{1, 2, true}};
     both.pairs = {{1, 2, DrawConditions::Apart::Near, false}};
-    EXPECT_EQ(conditionsinforce::examine(students, layout, 8, both).verdict, SeatingPlan::Verdict::Impossible);
+    conditionsinforce::Finding f = conditionsinforce::examine(students, layout, 8, both);
+    EXPECT_EQ(f.verdict, SeatingPlan::Verdict::Impossible);
+    EXPECT_EQ(f.conflict, QStringLiteral("s1さんとs2さんは、離す組と近くに座らせる組の両方に入っています"));
+    // Former desk-mates cannot share a desk, but may sit near.
+    both.pairs = {{2, 1, DrawConditions::Apart::DeskMates, true}};
+    f = conditionsinforce::examine(students, layout, 8, both);
+    EXPECT_EQ(f.conflict, QStringLiteral("s1さんとs2さんは前に隣同士だったため、同じ机にできません"));
+    EXPECT_TRUE(f.historyIsTheCause);
+    both.together = {{1, 2, false}};
+    EXPECT_EQ(conditionsinforce::examine(students, layout, 8, both).verdict, SeatingPlan::Verdict::Possible);
     students.setSeat(1, SeatNumber(1));
     const SeatingPlan held(students, layout, 8, DrawConditions{{}, {}, {}, {}, {{1, 2, true}}});
     EXPECT_EQ(held.seatsFor(2), std::vector<SeatNumber>{layout.deskMate(SeatNumber(1))});
