@@ -1,5 +1,6 @@
-// Any conditions the dialog can make (front seats of one to three rows,
-// pairs of two students apart) read back from their file as they were.
+// Any conditions the dialog can make (front and back seats of one to three
+// rows, pairs of two students apart or together, everyone moving) read back
+// from their file as they were.
 #include "FuzzText.h"
 #include "conditions/SeatConditions.h"
 
@@ -25,9 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             a.otherAttendance += SjisText::lit("0");
         c.apart.push_back(a);
     }
+    for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n)
+        c.back.push_back({attendance(in), cellText(in), in.ConsumeIntegralInRange(1, 3)});
+    for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n) {
+        SeatConditions::Together t{attendance(in), cellText(in), attendance(in), cellText(in), in.ConsumeBool()};
+        if (t.otherAttendance == t.attendance)
+            t.otherAttendance += SjisText::lit("0");
+        c.together.push_back(t);
+    }
+    c.everyoneMoves = in.ConsumeBool();
     QString problem;
     const std::optional<SeatConditions> read = SeatConditions::parse(c.bytes(), problem);
-    if (!read || read->front != c.front || read->apart != c.apart)
+    if (!read || read->front != c.front || read->back != c.back || read->apart != c.apart
+        || read->together != c.together || read->everyoneMoves != c.everyoneMoves)
         std::abort();
     return 0;
 }
