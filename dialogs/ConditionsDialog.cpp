@@ -62,6 +62,69 @@ QComboBox *studentList(QWidget *parent, const Roster &roster, const QString &nam
     return box;
 }
 
+// The row under a list of pairs that names a new one: two lists of the
+// roster's students (two students from the start, so a pair is one step
+// away), a list of kinds where they are given, 追加 and 削除, and below the row why
+// 追加 is off. Named after what the pairs are ("Pair": PairFirst, AddPair, ...).
+struct PairRow {
+    QComboBox *first;
+    QComboBox *second;
+    QPushButton *add;
+    QComboBox *kind = nullptr; // where kinds are given
+    QPushButton *remove;
+    QLabel *reason;
+};
+PairRow pairRow(QWidget *parent, QVBoxLayout *column, const Roster &roster, const QString &name,
+                const QStringList &kinds) {
+    PairRow row;
+    row.first = studentList(parent, roster, name + QStringLiteral("First"));
+    row.second = studentList(parent, roster, name + QStringLiteral("Second"));
+    if (roster.studentCount() > 1)
+        row.second->setCurrentIndex(1);
+    if (!kinds.isEmpty()) {
+        row.kind = new QComboBox(parent);
+        row.kind->setObjectName(name + QStringLiteral("Kind"));
+        row.kind->addItems(kinds);
+    }
+    row.add = new QPushButton(QStringLiteral("追加"), parent);
+    row.add->setObjectName(QStringLiteral("Add") + name);
+    row.remove = new QPushButton(QStringLiteral("削除"), parent);
+    row.remove->setObjectName(QStringLiteral("Remove") + name);
+    auto *line = new QHBoxLayout;
+    line->addWidget(row.first);
+    line->addWidget(new QLabel(QStringLiteral("と"), parent));
+    line->addWidget(row.second);
+    if (row.kind)
+        line->addWidget(row.kind);
+    line->addWidget(row.add);
+    line->addWidget(row.remove);
+    column->addLayout(line);
+    row.reason = new QLabel(parent);
+    row.reason->setObjectName(name + QStringLiteral("Reason"));
+    column->addWidget(row.reason);
+    return row;
+}
+
+// The pairs whose two names match the roster go to shown, the others wait
+// in pending for the teacher to confirm them.
+template <typename Pair>
+void sortOut(const Roster &roster, const std::vector<Pair> &all, std::vector<Pair> &shown, std::vector<Pair> &pending) {
+    for (const Pair &p : all)
+        (SeatConditions::rowOf(roster, p.attendance, p.name) && SeatConditions::rowOf(roster, p.otherAttendance, p.otherName)
+             ? shown
+             : pending)
+            .push_back(p);
+}
+
+// Takes the pair chosen in the list out; answers whether one was.
+template <typename Pair> bool removeCurrent(const QListWidget *list, std::vector<Pair> &pairs) {
+    const int i = list->currentRow();
+    if (i < 0 || static_cast<size_t>(i) >= pairs.size())
+        return false;
+    pairs.erase(pairs.begin() + i);
+    return true;
+}
+
 } // namespace
 
 ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions,
@@ -112,41 +175,19 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     column->addWidget(new QLabel(QStringLiteral("離す（同じ机にも、前後左右斜めの隣にも座らない二人）"), this));
     pairList = new QListWidget(this);
     pairList->setObjectName(QStringLiteral("ApartPairs"));
-    for (const SeatConditions::Apart &a : conditions.apart) {
-        if (SeatConditions::rowOf(roster, a.attendance, a.name) && SeatConditions::rowOf(roster, a.otherAttendance, a.otherName))
-            pairs.push_back(a);
-        else
-            pending.apart.push_back(a);
-    }
+    sortOut(roster, conditions.apart, pairs, pending.apart);
     column->addWidget(pairList);
-    auto *adding = new QHBoxLayout;
-    first = studentList(this, roster, QStringLiteral("PairFirst"));
-    second = studentList(this, roster, QStringLiteral("PairSecond"));
-    // Two students from the start: a pair is one step away.
-    if (roster.studentCount() > 1)
-        second->setCurrentIndex(1);
-    add = new QPushButton(QStringLiteral("追加"), this);
-    add->setObjectName(QStringLiteral("AddPair"));
-    auto *remove = new QPushButton(QStringLiteral("削除"), this);
-    remove->setObjectName(QStringLiteral("RemovePair"));
-    adding->addWidget(first);
-    adding->addWidget(new QLabel(QStringLiteral("と"), this));
-    adding->addWidget(second);
-    adding->addWidget(add);
-    adding->addWidget(remove);
-    column->addLayout(adding);
-    pairReason = new QLabel(this);
-    pairReason->setObjectName(QStringLiteral("PairReason"));
-    column->addWidget(pairReason);
+    const PairRow apartRow = pairRow(this, column, roster, QStringLiteral("Pair"), {});
+    first = apartRow.first;
+    second = apartRow.second;
+    add = apartRow.add;
+    pairReason = apartRow.reason;
     connect(add, &QPushButton::clicked, this, [this] { addPair(); });
     for (QComboBox *box : {first, second})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { showWhetherPairFits(); });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int i = pairList->currentRow();
-        if (i >= 0 && static_cast<size_t>(i) < pairs.size()) {
-            pairs.erase(pairs.begin() + i);
+    connect(apartRow.remove, &QPushButton::clicked, this, [this] {
+        if (removeCurrent(pairList, pairs))
             showPairs();
-        }
     });
     showPairs();
 
@@ -154,44 +195,21 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     column->addWidget(new QLabel(QStringLiteral("近くに座らせる（同じ机、または前後左右斜めの隣に座る二人）"), this));
     togetherList = new QListWidget(this);
     togetherList->setObjectName(QStringLiteral("TogetherPairs"));
-    for (const SeatConditions::Together &t : conditions.together) {
-        if (SeatConditions::rowOf(roster, t.attendance, t.name) && SeatConditions::rowOf(roster, t.otherAttendance, t.otherName))
-            together.push_back(t);
-        else
-            pending.together.push_back(t);
-    }
+    sortOut(roster, conditions.together, together, pending.together);
     column->addWidget(togetherList);
-    auto *naming = new QHBoxLayout;
-    togetherFirst = studentList(this, roster, QStringLiteral("TogetherFirst"));
-    togetherSecond = studentList(this, roster, QStringLiteral("TogetherSecond"));
-    if (roster.studentCount() > 1)
-        togetherSecond->setCurrentIndex(1);
-    togetherKind = new QComboBox(this);
-    togetherKind->setObjectName(QStringLiteral("TogetherKind"));
-    togetherKind->addItems({QStringLiteral("同じ机"), QStringLiteral("周りの8席")});
-    addTogetherButton = new QPushButton(QStringLiteral("追加"), this);
-    addTogetherButton->setObjectName(QStringLiteral("AddTogether"));
-    auto *removeTogether = new QPushButton(QStringLiteral("削除"), this);
-    removeTogether->setObjectName(QStringLiteral("RemoveTogether"));
-    naming->addWidget(togetherFirst);
-    naming->addWidget(new QLabel(QStringLiteral("と"), this));
-    naming->addWidget(togetherSecond);
-    naming->addWidget(togetherKind);
-    naming->addWidget(addTogetherButton);
-    naming->addWidget(removeTogether);
-    column->addLayout(naming);
-    togetherReason = new QLabel(this);
-    togetherReason->setObjectName(QStringLiteral("TogetherReason"));
-    column->addWidget(togetherReason);
+    const PairRow togetherRow = pairRow(this, column, roster, QStringLiteral("Together"),
+                                        {QStringLiteral("同じ机"), QStringLiteral("周りの8席")});
+    togetherKind = togetherRow.kind;
+    togetherFirst = togetherRow.first;
+    togetherSecond = togetherRow.second;
+    addTogetherButton = togetherRow.add;
+    togetherReason = togetherRow.reason;
     connect(addTogetherButton, &QPushButton::clicked, this, [this] { addTogether(); });
     for (QComboBox *box : {togetherFirst, togetherSecond})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { showWhetherTogetherFits(); });
-    connect(removeTogether, &QPushButton::clicked, this, [this] {
-        const int i = togetherList->currentRow();
-        if (i >= 0 && static_cast<size_t>(i) < together.size()) {
-            together.erase(together.begin() + i);
+    connect(togetherRow.remove, &QPushButton::clicked, this, [this] {
+        if (removeCurrent(togetherList, together))
             showTogether();
-        }
     });
     showTogether();
     for (QListWidget *list : {pairList, togetherList})

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace conditionsinforce {
 
@@ -95,22 +97,16 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
             return found;
         }
     const SeatingPlan plan(roster, layout, seatCount, conditions);
-    if (const auto shortage = plan.frontShortage()) {
-        found.verdict = SeatingPlan::Verdict::Impossible;
-        found.conflict = QStringLiteral("前の席の生徒%1人に、前から%2行の空席は%3席です")
-                             .arg(shortage->students)
-                             .arg(shortage->rows)
-                             .arg(shortage->seats);
-        return found;
-    }
-    if (const auto shortage = plan.backShortage()) {
-        found.verdict = SeatingPlan::Verdict::Impossible;
-        found.conflict = QStringLiteral("後ろの席の生徒%1人に、後ろから%2行の空席は%3席です")
-                             .arg(shortage->students)
-                             .arg(shortage->rows)
-                             .arg(shortage->seats);
-        return found;
-    }
+    const std::pair<std::optional<SeatingPlan::Shortage>, QString> shortages[] = {
+        {plan.frontShortage(), QStringLiteral("前の席の生徒%1人に、前から%2行の空席は%3席です")},
+        {plan.backShortage(), QStringLiteral("後ろの席の生徒%1人に、後ろから%2行の空席は%3席です")},
+    };
+    for (const auto &[shortage, text] : shortages)
+        if (shortage) {
+            found.verdict = SeatingPlan::Verdict::Impossible;
+            found.conflict = text.arg(shortage->students).arg(shortage->rows).arg(shortage->seats);
+            return found;
+        }
     if (const int row = plan.rowWithoutAnySeat()) {
         found.verdict = SeatingPlan::Verdict::Impossible;
         found.conflict = QStringLiteral("%1さんの座れる席がありません").arg(nameOf(roster, row));

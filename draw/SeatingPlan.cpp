@@ -481,24 +481,29 @@ bool SeatingPlan::keeps(const std::vector<SeatNumber> &seating) const {
     return true;
 }
 
-std::optional<SeatingPlan::Shortage> SeatingPlan::frontShortage() const {
+namespace {
+
+// The first 1, 2 or 3 rows of seats (from the front or the back) that more
+// students must sit in than they have free seats: levels by student, ends
+// the free seats within each number of rows.
+std::optional<SeatingPlan::Shortage> shortageOf(const std::vector<int> &levels, const int (&ends)[5]) {
     for (int rowsOfSeats = 1; rowsOfSeats <= 3; ++rowsOfSeats) {
-        const int students = static_cast<int>(
-            std::count_if(level.begin(), level.end(), [&](int l) { return l <= rowsOfSeats; }));
-        if (students > bandEnd[rowsOfSeats])
-            return Shortage{rowsOfSeats, students, bandEnd[rowsOfSeats]};
+        const int students =
+            static_cast<int>(std::count_if(levels.begin(), levels.end(), [&](int l) { return l <= rowsOfSeats; }));
+        if (students > ends[rowsOfSeats])
+            return SeatingPlan::Shortage{rowsOfSeats, students, ends[rowsOfSeats]};
     }
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<SeatingPlan::Shortage> SeatingPlan::frontShortage() const {
+    return shortageOf(level, bandEnd);
+}
+
 std::optional<SeatingPlan::Shortage> SeatingPlan::backShortage() const {
-    for (int rowsOfSeats = 1; rowsOfSeats <= 3; ++rowsOfSeats) {
-        const int students = static_cast<int>(
-            std::count_if(backLevel.begin(), backLevel.end(), [&](int l) { return l <= rowsOfSeats; }));
-        if (students > backEnd[rowsOfSeats])
-            return Shortage{rowsOfSeats, students, backEnd[rowsOfSeats]};
-    }
-    return std::nullopt;
+    return shortageOf(backLevel, backEnd);
 }
 
 int SeatingPlan::rowWithoutAnySeat() const {
