@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const char *const columnNames[] = {"条件", "出席番号", "氏名", "相手の出席番号", "相手の氏名", "列数"};
@@ -31,6 +34,23 @@ const SjisText &nearKind() {
     static const SjisText k = SjisText::lit("近くにする");
     return k;
 }
+const SjisText &boyKind() {
+    static const SjisText k = SjisText::lit("男子");
+    return k;
+}
+const SjisText &girlKind() {
+    static const SjisText k = SjisText::lit("女子");
+    return k;
+}
+// The patterns' kinds, by SeatConditions::Pattern (None has none).
+const SjisText &patternKind(SeatConditions::Pattern p) {
+    static const SjisText kinds[] = {SjisText(), SjisText::lit("市松模様"), SjisText::lit("男女ペア"),
+                                     SjisText::lit("列ごとに男女"), SjisText::lit("今の席の男女")};
+    return kinds[static_cast<int>(p)];
+}
+constexpr SeatConditions::Pattern patterns[] = {SeatConditions::Pattern::Checker, SeatConditions::Pattern::DeskPairs,
+                                                SeatConditions::Pattern::Columns, SeatConditions::Pattern::Kept};
+
 const SjisText &apartKind() {
     static const SjisText k = SjisText::lit("離す");
     return k;
@@ -62,9 +82,18 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
             c.everyoneMoves = true;
             continue;
         }
+        if (const auto p = std::find_if(std::begin(patterns), std::end(patterns),
+                                        [&](Pattern q) { return patternKind(q) == kind; });
+            p != std::end(patterns)) {
+            c.pattern = *p;
+            continue;
+        }
         if (f[1].isEmpty())
             return bad();
-        if (kind == frontKind() || kind == backKind()) {
+        if (kind == boyKind() || kind == girlKind()) {
+            c.genders.push_back(
+                Student{SjisText(f[1]), SjisText(f[2]), kind == boyKind() ? Gender::Boy : Gender::Girl});
+        } else if (kind == frontKind() || kind == backKind()) {
             bool ok = false;
             const int rows = f[5].toInt(&ok);
             if (!ok || rows < 1 || rows > 3)
@@ -114,7 +143,39 @@ QByteArray SeatConditions::bytes() const {
         cells = {everyoneMovesKind().bytes(), {}, {}, {}, {}, {}};
         rostercsv::appendRow(out, cells);
     }
+    for (const Student &g : genders) {
+        cells = {(g.gender == Gender::Boy ? boyKind() : girlKind()).bytes(), g.attendance.bytes(), g.name.bytes(), {},
+                 {}, {}};
+        rostercsv::appendRow(out, cells);
+    }
+    if (pattern != Pattern::None) {
+        cells = {patternKind(pattern).bytes(), {}, {}, {}, {}, {}};
+        rostercsv::appendRow(out, cells);
+    }
     return out;
+}
+
+std::optional<SeatConditions::Gender> SeatConditions::genderOf(const SjisText &attendance, const SjisText &name) const {
+    for (const Student &g : genders)
+        if (g.attendance == attendance && g.name == name)
+            return g.gender;
+    return std::nullopt;
+}
+
+QString SeatConditions::patternName(Pattern pattern) {
+    switch (pattern) {
+    case Pattern::None:
+        return QStringLiteral("なし");
+    case Pattern::Checker:
+        return QStringLiteral("市松模様");
+    case Pattern::DeskPairs:
+        return QStringLiteral("男女ペア（机ごと）");
+    case Pattern::Columns:
+        return QStringLiteral("列ごとに男女");
+    case Pattern::Kept:
+        return QStringLiteral("今の席の男女を保つ");
+    }
+    return {};
 }
 
 int SeatConditions::rowOf(const Roster &roster, const SjisText &attendance, const SjisText &name) {
@@ -144,4 +205,6 @@ void SeatConditions::confirmNames(const Roster &roster) {
         nameOf(t.attendance, t.name);
         nameOf(t.otherAttendance, t.otherName);
     }
+    for (Student &g : genders)
+        nameOf(g.attendance, g.name);
 }

@@ -60,6 +60,22 @@ public:
         bool operator==(const Together &) const = default;
     };
 
+    // A student's gender, by attendance number with the name; a student
+    // not listed has none set, sits anywhere and never counts against a
+    // pattern of boys and girls.
+    enum class Gender { Boy, Girl };
+    struct Student {
+        SjisText attendance;
+        SjisText name;
+        Gender gender = Gender::Boy;
+
+        bool operator==(const Student &) const = default;
+    };
+    // How boys and girls sit: as a checkerboard, one boy and one girl at
+    // each double desk, columns of boys and of girls, or each seat kept
+    // for the gender that sat there in the last seat change.
+    enum class Pattern { None, Checker, DeskPairs, Columns, Kept };
+
     // The conditions file of a roster file: "1年2組.csv" keeps "1年2組_条件.csv".
     static QString pathFor(const QString &rosterPath);
 
@@ -73,10 +89,17 @@ public:
     // No student draws the seat they had in the last seat change the
     // class history holds.
     bool everyoneMoves = false;
+    std::vector<Student> genders;
+    Pattern pattern = Pattern::None;
 
     bool isEmpty() const {
-        return front.empty() && back.empty() && apart.empty() && together.empty() && !everyoneMoves;
+        return front.empty() && back.empty() && apart.empty() && together.empty() && !everyoneMoves
+               && genders.empty() && pattern == Pattern::None;
     }
+    // The gender set for a student, by attendance number and name.
+    std::optional<Gender> genderOf(const SjisText &attendance, const SjisText &name) const;
+    // The pattern's name as the dialog and the record show it.
+    static QString patternName(Pattern pattern);
 
     // The roster row of a student named by attendance number and name: 0
     // where the roster has no such attendance number or another name there.

@@ -27,7 +27,7 @@ int studentsKnown(const SeatConditions &conditions, const Roster &roster) {
     // Conditions that name no student (everyone moves, alone) are no other
     // class's.
     if (conditions.front.empty() && conditions.back.empty() && conditions.apart.empty()
-        && conditions.together.empty())
+        && conditions.together.empty() && conditions.genders.empty())
         return 1;
     int known = 0;
     for (const SeatConditions::Front &f : conditions.front)
@@ -40,6 +40,8 @@ int studentsKnown(const SeatConditions &conditions, const Roster &roster) {
     for (const SeatConditions::Together &t : conditions.together)
         known += (SeatConditions::rowOf(roster, t.attendance, t.name) != 0)
                  + (SeatConditions::rowOf(roster, t.otherAttendance, t.otherName) != 0);
+    for (const SeatConditions::Student &g : conditions.genders)
+        known += SeatConditions::rowOf(roster, g.attendance, g.name) != 0;
     return known;
 }
 

@@ -89,6 +89,11 @@ public:
     // say it; empty where one does, or where the preparation has something
     // else to say first.
     QString whyNotKept(const SeatConditions &conditions, const QDate &today) const;
+    // Where the numbers of boys and girls do not fit the pattern of these
+    // conditions: at how many seats it breaks, and why, in a sentence
+    // ("男子が2人多いため、2席は男女の並びになりません"); empty where it holds
+    // at every seat or there is no pattern.
+    QString patternNote(const SeatConditions &conditions, const QDate &today) const;
     const std::optional<ClassHistory> &history() const { return classHistory; }
     bool historyUnusable() const { return historyBroken; }
     // A round deleted: from the file at once, and from the round a finished
