@@ -25,7 +25,8 @@ void TForm1::ButtonConditionsClick() {
         return;
     }
     ConditionsDialog dialog(this, session.roster(), session.conditions() ? *session.conditions() : SeatConditions{},
-                            [this](const SeatConditions &c) { return session.whyNotKept(c, QDate::currentDate()); });
+                            [this](const SeatConditions &c) { return session.whyNotKept(c, QDate::currentDate()); },
+                            [this](const SeatConditions &c) { return session.patternNote(c, QDate::currentDate()); });
     if (runModal(dialog) != QDialog::Accepted)
         return;
     session.setConditions(dialog.result());

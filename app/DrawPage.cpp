@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+#include <QStringList>
 #include "app/Main.h"
 
 #include "draw/NeighbourRule.h"
@@ -73,8 +75,9 @@ void TForm1::showDrawState() {
     }
     Label_Seed->setText(screen.fingerprint);
     Label_NoRoster->setVisible(!session.hasRoster());
-    Label_Fairness->setText(screen.fairness);
-    Label_Fairness->setVisible(session.hasRoster() && !screen.fairness.isEmpty());
+    const QString notes = QStringList({screen.fairness, screen.conditionsNote}).filter(QRegularExpression(QStringLiteral("."))).join(QLatin1Char('\n'));
+    Label_Fairness->setText(notes);
+    Label_Fairness->setVisible(session.hasRoster() && !notes.isEmpty());
     Label1->setText(screen.number);
     Button1->setText(screen.button);
     Button1->setEnabled(screen.buttonEnabled);

@@ -3,11 +3,15 @@
 #include "roster/Roster.h"
 #include "widgets/Dialogs.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,8 +23,56 @@
 
 namespace {
 
+// The table's columns.
+constexpr int rowsColumn = 2;
+constexpr int genderColumn = 3;
+
 // The rows list: なし, 前から1-3行 (items 1-3), 後ろから1-3行 (items 4-6).
 constexpr int backItem = 3;
+
+using Gender = SeatConditions::Gender;
+using MaybeGender = std::optional<Gender>;
+
+// The gender list: none, 男, 女.
+int genderItem(MaybeGender gender) {
+    return !gender ? 0 : *gender == Gender::Boy ? 1 : 2;
+}
+MaybeGender genderOfItem(int item) {
+    return item == 1 ? MaybeGender(Gender::Boy) : item == 2 ? MaybeGender(Gender::Girl) : std::nullopt;
+}
+
+// A column copied from a spreadsheet, one gender (or none) a line; where a
+// line names neither, why the whole column is refused.
+struct PastedColumn {
+    std::vector<MaybeGender> genders;
+    QString refused;
+};
+// Reads no more than the first lines, those that land on a student; a line
+// of several cells gives its first.
+PastedColumn readPastedColumn(const QString &text, int lines) {
+    QStringList all = text.split(QLatin1Char('\n'));
+    if (!all.isEmpty() && all.constLast().isEmpty())
+        all.removeLast();
+    PastedColumn out;
+    for (int i = 0; i < all.size() && i < lines; ++i) {
+        // Trimming takes the CR of a CR LF line end too.
+        const QString cell = all[i].section(QLatin1Char('\t'), 0, 0).trimmed();
+        if (cell.isEmpty())
+            out.genders.push_back(std::nullopt);
+        else if (cell == QStringLiteral("男") || cell == QStringLiteral("男子") || cell == QStringLiteral("M")
+                 || cell == QStringLiteral("m"))
+            out.genders.push_back(Gender::Boy);
+        else if (cell == QStringLiteral("女") || cell == QStringLiteral("女子") || cell == QStringLiteral("F")
+                 || cell == QStringLiteral("f"))
+            out.genders.push_back(Gender::Girl);
+        else {
+            out.refused = QStringLiteral("性別は「男」か「女」で貼り付けてください（%1行目: %2）")
+                              .arg(QString::number(i + 1), cell);
+            return out;
+        }
+    }
+    return out;
+}
 
 QString studentText(const SjisText &attendance, const SjisText &name) {
     return attendance.toUnicode() + QLatin1Char(' ') + name.toUnicode();
@@ -128,8 +180,8 @@ template <typename Pair> bool removeCurrent(const QListWidget *list, std::vector
 } // namespace
 
 ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions,
-                                   Check check)
-    : QDialog(parent), roster(roster), whyNot(std::move(check)) {
+                                   Check check, Check noteOnPattern)
+    : QDialog(parent), roster(roster), whyNot(std::move(check)), patternNote(std::move(noteOnPattern)) {
     setObjectName(QStringLiteral("ConditionsDialog"));
     setWindowTitle(QStringLiteral("座席の条件"));
     auto *column = new QVBoxLayout(this);
@@ -139,14 +191,25 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
                             this);
     column->addWidget(note);
 
-    // 前の席 and 後ろの席: a row per student, with the rows of seats they sit within.
-    column->addWidget(new QLabel(QStringLiteral("前の席・後ろの席（教卓に近い行、遠い行に座る生徒）"), this));
-    frontTable = new QTableWidget(roster.studentCount(), 3, this);
+    // The table of students on the left, the pairs and the rest on the right.
+    auto *sides = new QHBoxLayout;
+    column->addLayout(sides, 1);
+    auto *left = new QVBoxLayout;
+    sides->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    sides->addLayout(right, 1);
+
+    // 前の席, 後ろの席 and 性別: a row per student, with the rows of seats
+    // they sit within and their gender.
+    left->addWidget(new QLabel(QStringLiteral("前の席・後ろの席（教卓に近い行、遠い行に座る生徒）と性別"), this));
+    frontTable = new QTableWidget(roster.studentCount(), 4, this);
     frontTable->setObjectName(QStringLiteral("FrontSeats"));
     frontTable->setHorizontalHeaderLabels(
-        {QStringLiteral("出席番号"), QStringLiteral("氏名"), QStringLiteral("座る行")});
+        {QStringLiteral("出席番号"), QStringLiteral("氏名"), QStringLiteral("座る行"), QStringLiteral("性別")});
     frontTable->verticalHeader()->setVisible(false);
     frontTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frontTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frontTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int r = 1; r <= roster.studentCount(); ++r) {
         frontTable->setItem(r - 1, 0, new QTableWidgetItem(roster.cell(roster::attendanceCol, r).toUnicode()));
         frontTable->setItem(r - 1, 1, new QTableWidgetItem(roster.cell(roster::nameCol, r).toUnicode()));
@@ -154,30 +217,73 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
         rows->addItems({QStringLiteral("なし"), QStringLiteral("前から1行"), QStringLiteral("前から2行"),
                         QStringLiteral("前から3行"), QStringLiteral("後ろから1行"), QStringLiteral("後ろから2行"),
                         QStringLiteral("後ろから3行")});
-        frontTable->setCellWidget(r - 1, 2, rows);
+        frontTable->setCellWidget(r - 1, rowsColumn, rows);
+        auto *gender = new QComboBox(frontTable);
+        gender->addItems({QString(), QStringLiteral("男"), QStringLiteral("女")});
+        frontTable->setCellWidget(r - 1, genderColumn, gender);
     }
     for (const SeatConditions::Front &f : conditions.front) {
         if (const int row = SeatConditions::rowOf(roster, f.attendance, f.name))
-            static_cast<QComboBox *>(frontTable->cellWidget(row - 1, 2))->setCurrentIndex(f.rows);
+            rowsBox(row - 1)->setCurrentIndex(f.rows);
         else
             pending.front.push_back(f);
     }
     for (const SeatConditions::Back &b : conditions.back) {
         if (const int row = SeatConditions::rowOf(roster, b.attendance, b.name))
-            static_cast<QComboBox *>(frontTable->cellWidget(row - 1, 2))->setCurrentIndex(backItem + b.rows);
+            rowsBox(row - 1)->setCurrentIndex(backItem + b.rows);
         else
             pending.back.push_back(b);
     }
+    for (const SeatConditions::Student &g : conditions.genders) {
+        if (const int row = SeatConditions::rowOf(roster, g.attendance, g.name))
+            genderBox(row - 1)->setCurrentIndex(genderItem(g.gender));
+        else
+            pending.genders.push_back(g);
+    }
     frontTable->resizeColumnsToContents();
-    column->addWidget(frontTable, 1);
+    // The names take the room the lists leave.
+    frontTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    left->addWidget(frontTable, 1);
+
+    // Many genders at once: for the rows chosen, or pasted as a column.
+    setBoys = new QPushButton(QStringLiteral("男子にする"), this);
+    setBoys->setObjectName(QStringLiteral("SetBoys"));
+    setGirls = new QPushButton(QStringLiteral("女子にする"), this);
+    setGirls->setObjectName(QStringLiteral("SetGirls"));
+    clearGender = new QPushButton(QStringLiteral("性別を消す"), this);
+    clearGender->setObjectName(QStringLiteral("ClearGender"));
+    auto *paste = new QPushButton(QStringLiteral("性別を貼り付け"), this);
+    paste->setObjectName(QStringLiteral("PasteGenders"));
+    auto *genderButtons = new QHBoxLayout;
+    for (QPushButton *button : {setBoys, setGirls, clearGender, paste})
+        genderButtons->addWidget(button);
+    left->addLayout(genderButtons);
+    auto *genderHelp = new QLabel(QStringLiteral("行を選んで（Shift・Ctrl で複数）ボタンを押すと、選んだ生徒の性別がまとめて変わります。"
+                                                 "表計算ソフトの男・女の列をコピーし、最初の生徒の行を選んで Ctrl+V でも貼り付けられます。"),
+                                  this);
+    genderHelp->setWordWrap(true);
+    left->addWidget(genderHelp);
+    connect(setBoys, &QPushButton::clicked, this, [this] { setSelectedGenders(Gender::Boy); });
+    connect(setGirls, &QPushButton::clicked, this, [this] { setSelectedGenders(Gender::Girl); });
+    connect(clearGender, &QPushButton::clicked, this, [this] { setSelectedGenders(std::nullopt); });
+    connect(paste, &QPushButton::clicked, this, [this] { pasteGenders(); });
+    auto *pasteAction = new QAction(QStringLiteral("性別を貼り付け"), frontTable);
+    pasteAction->setShortcuts(QKeySequence::Paste);
+    pasteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(pasteAction, &QAction::triggered, this, [this] { pasteGenders(); });
+    frontTable->addAction(pasteAction);
+    frontTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(frontTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { showWhetherRowsChosen(); });
+    showWhetherRowsChosen();
 
     // 離す: the pairs, and two lists to name a new one.
-    column->addWidget(new QLabel(QStringLiteral("離す（同じ机にも、前後左右斜めの隣にも座らない二人）"), this));
+    right->addWidget(new QLabel(QStringLiteral("離す（同じ机にも、前後左右斜めの隣にも座らない二人）"), this));
     pairList = new QListWidget(this);
     pairList->setObjectName(QStringLiteral("ApartPairs"));
     sortOut(roster, conditions.apart, pairs, pending.apart);
-    column->addWidget(pairList);
-    const PairRow apartRow = pairRow(this, column, roster, QStringLiteral("Pair"), {});
+    right->addWidget(pairList);
+    const PairRow apartRow = pairRow(this, right, roster, QStringLiteral("Pair"), {});
     first = apartRow.first;
     second = apartRow.second;
     add = apartRow.add;
@@ -192,12 +298,12 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     showPairs();
 
     // 近くに座らせる: the pairs, and two lists with the kind to name a new one.
-    column->addWidget(new QLabel(QStringLiteral("近くに座らせる（同じ机、または前後左右斜めの隣に座る二人）"), this));
+    right->addWidget(new QLabel(QStringLiteral("近くに座らせる（同じ机、または前後左右斜めの隣に座る二人）"), this));
     togetherList = new QListWidget(this);
     togetherList->setObjectName(QStringLiteral("TogetherPairs"));
     sortOut(roster, conditions.together, together, pending.together);
-    column->addWidget(togetherList);
-    const PairRow togetherRow = pairRow(this, column, roster, QStringLiteral("Together"),
+    right->addWidget(togetherList);
+    const PairRow togetherRow = pairRow(this, right, roster, QStringLiteral("Together"),
                                         {QStringLiteral("同じ机"), QStringLiteral("周りの8席")});
     togetherKind = togetherRow.kind;
     togetherFirst = togetherRow.first;
@@ -218,9 +324,28 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     everyoneMoves = new QCheckBox(QStringLiteral("全員が席を移動（前回の席替えと同じ席には座らない）"), this);
     everyoneMoves->setObjectName(QStringLiteral("EveryoneMoves"));
     everyoneMoves->setChecked(conditions.everyoneMoves);
-    column->addWidget(everyoneMoves);
+    right->addWidget(everyoneMoves);
 
-    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty() || !pending.together.empty()) {
+    // 男女の並び, and beneath it what the pattern makes of the class.
+    auto *patternLine = new QHBoxLayout;
+    patternLine->addWidget(new QLabel(QStringLiteral("男女の並び"), this));
+    genderPattern = new QComboBox(this);
+    genderPattern->setObjectName(QStringLiteral("GenderPattern"));
+    for (const SeatConditions::Pattern p :
+         {SeatConditions::Pattern::None, SeatConditions::Pattern::Checker, SeatConditions::Pattern::DeskPairs,
+          SeatConditions::Pattern::Columns, SeatConditions::Pattern::Kept})
+        genderPattern->addItem(SeatConditions::patternName(p));
+    genderPattern->setCurrentIndex(static_cast<int>(conditions.pattern));
+    patternLine->addWidget(genderPattern, 1);
+    right->addLayout(patternLine);
+    patternNoteLabel = new QLabel(this);
+    patternNoteLabel->setObjectName(QStringLiteral("PatternNote"));
+    patternNoteLabel->setWordWrap(true);
+    right->addWidget(patternNoteLabel);
+    right->addStretch(1);
+
+    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty() || !pending.together.empty()
+        || !pending.genders.empty()) {
         QStringList lines;
         for (const SeatConditions::Front &f : pending.front)
             lines << QStringLiteral("前の席: %1").arg(studentText(f.attendance, f.name));
@@ -232,6 +357,10 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
         for (const SeatConditions::Together &t : pending.together)
             lines << QStringLiteral("近くに座らせる: %1 と %2")
                          .arg(studentText(t.attendance, t.name), studentText(t.otherAttendance, t.otherName));
+        for (const SeatConditions::Student &g : pending.genders)
+            lines << QStringLiteral("%1: %2")
+                         .arg(g.gender == Gender::Boy ? QStringLiteral("男子") : QStringLiteral("女子"),
+                              studentText(g.attendance, g.name));
         auto *mismatch = new QLabel(QStringLiteral("名簿と名前が合わないため使っていない条件:\n") + lines.join(QLatin1Char('\n')),
                                     this);
         mismatch->setObjectName(QStringLiteral("PendingConditions"));
@@ -239,7 +368,14 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
         confirm = new QCheckBox(QStringLiteral("名簿の名前に合わせて、これらの条件も使う"), this);
         confirm->setObjectName(QStringLiteral("ConfirmPending"));
         column->addWidget(confirm);
+        // Confirmed genders count for the pattern.
+        connect(confirm, &QCheckBox::toggled, this, [this] { showPatternNote(); });
     }
+
+    connect(genderPattern, &QComboBox::currentIndexChanged, this, [this] { showPatternNote(); });
+    for (int r = 0; r < frontTable->rowCount(); ++r)
+        connect(genderBox(r), &QComboBox::currentIndexChanged, this, [this] { showPatternNote(); });
+    showPatternNote();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -255,7 +391,74 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
-    resize(560, 720);
+    resize(960, 680);
+}
+
+QComboBox *ConditionsDialog::rowsBox(int tableRow) const {
+    return static_cast<QComboBox *>(frontTable->cellWidget(tableRow, rowsColumn));
+}
+
+QComboBox *ConditionsDialog::genderBox(int tableRow) const {
+    return static_cast<QComboBox *>(frontTable->cellWidget(tableRow, genderColumn));
+}
+
+void ConditionsDialog::setGenders(const std::vector<int> &tableRows, const std::vector<MaybeGender> &genders) {
+    // One note for them all, not one a student.
+    for (size_t i = 0; i < tableRows.size() && i < genders.size(); ++i) {
+        QComboBox *box = genderBox(tableRows[i]);
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(genderItem(genders[i]));
+    }
+    showPatternNote();
+}
+
+void ConditionsDialog::setSelectedGenders(MaybeGender gender) {
+    std::vector<int> rows;
+    for (const QModelIndex &row : frontTable->selectionModel()->selectedRows())
+        rows.push_back(row.row());
+    setGenders(rows, std::vector<MaybeGender>(rows.size(), gender));
+}
+
+void ConditionsDialog::pasteGenders() {
+    const int start = std::max(frontTable->currentRow(), 0);
+    const PastedColumn pasted = readPastedColumn(QApplication::clipboard()->text(), frontTable->rowCount() - start);
+    if (!pasted.refused.isEmpty()) {
+        messageDlg(pasted.refused, MsgKind::Warning, {MsgButton::Ok});
+        return;
+    }
+    if (pasted.genders.empty())
+        return;
+    std::vector<int> rows(pasted.genders.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = start + static_cast<int>(i);
+    setGenders(rows, pasted.genders);
+    // The rows pasted stand chosen, so that the teacher sees where they went.
+    frontTable->clearSelection();
+    frontTable->setRangeSelected(
+        QTableWidgetSelectionRange(start, 0, rows.back(), frontTable->columnCount() - 1), true);
+}
+
+void ConditionsDialog::showWhetherRowsChosen() {
+    const bool chosen = frontTable->selectionModel()->hasSelection();
+    for (QPushButton *button : {setBoys, setGirls, clearGender})
+        button->setEnabled(chosen);
+}
+
+void ConditionsDialog::showPatternNote() {
+    if (genderPattern->currentIndex() == static_cast<int>(SeatConditions::Pattern::None)) {
+        patternNoteLabel->clear();
+        return;
+    }
+    const SeatConditions now = result();
+    // Genders still waiting for a confirmation are not applied.
+    const bool anyGender = std::any_of(now.genders.begin(), now.genders.end(), [&](const SeatConditions::Student &g) {
+        return SeatConditions::rowOf(roster, g.attendance, g.name) != 0;
+    });
+    if (!anyGender)
+        patternNoteLabel->setText(
+            QStringLiteral("性別が設定された生徒がいません。表の「性別」で男女を設定してください"));
+    else
+        patternNoteLabel->setText(patternNote ? patternNote(now) : QString());
 }
 
 QString ConditionsDialog::whyNotPair() const {
@@ -325,14 +528,17 @@ void ConditionsDialog::showTogether() {
 SeatConditions ConditionsDialog::result() const {
     SeatConditions out;
     for (int r = 1; r <= roster.studentCount(); ++r) {
-        const int item = static_cast<QComboBox *>(frontTable->cellWidget(r - 1, 2))->currentIndex();
+        const int item = rowsBox(r - 1)->currentIndex();
         if (item > 0 && item <= backItem)
             out.front.push_back({roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), item});
         else if (item > backItem)
             out.back.push_back(
                 {roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), item - backItem});
+        if (const MaybeGender gender = genderOfItem(genderBox(r - 1)->currentIndex()))
+            out.genders.push_back({roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r), *gender});
     }
     out.everyoneMoves = everyoneMoves->isChecked();
+    out.pattern = static_cast<SeatConditions::Pattern>(genderPattern->currentIndex());
     out.apart = pairs;
     out.together = together;
     SeatConditions kept = pending;
@@ -347,10 +553,15 @@ SeatConditions ConditionsDialog::result() const {
         };
         std::erase_if(kept.front, [&](const SeatConditions::Front &f) { return inTable(f.attendance); });
         std::erase_if(kept.back, [&](const SeatConditions::Back &b) { return inTable(b.attendance); });
+        std::erase_if(kept.genders, [&](const SeatConditions::Student &g) {
+            return std::any_of(out.genders.begin(), out.genders.end(),
+                               [&](const SeatConditions::Student &o) { return o.attendance == g.attendance; });
+        });
     }
     out.front.insert(out.front.end(), kept.front.begin(), kept.front.end());
     out.back.insert(out.back.end(), kept.back.begin(), kept.back.end());
     out.apart.insert(out.apart.end(), kept.apart.begin(), kept.apart.end());
     out.together.insert(out.together.end(), kept.together.begin(), kept.together.end());
+    out.genders.insert(out.genders.end(), kept.genders.begin(), kept.genders.end());
     return out;
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -16,20 +18,35 @@ class Roster;
 
 // The teacher's conditions for the open roster's students: who sits in the
 // first or the last rows of seats, which pairs are kept apart, which sit
-// together (a supporter beside a student), and whether
-// everyone leaves the seat of the last change. Conditions whose names no
+// together (a supporter beside a student), whether
+// everyone leaves the seat of the last change, each student's gender and
+// the pattern boys and girls sit in. Conditions whose names no
 // longer match the roster are shown apart and kept as they are, not applied
 // until the teacher confirms them. OK keeps the dialog open, saying why,
-// while whyNot finds that no seating keeps the conditions.
+// while whyNot finds that no seating keeps the conditions. Beneath the
+// pattern stands what patternNote says of the conditions as they are at
+// each change (where the pattern cannot hold at every seat, and why).
 class ConditionsDialog : public QDialog {
 public:
     using Check = std::function<QString(const SeatConditions &)>;
-    ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions, Check whyNot = {});
+    ConditionsDialog(QWidget *parent, const Roster &roster, const SeatConditions &conditions, Check whyNot = {},
+                     Check patternNote = {});
 
     // The conditions as the dialog now holds them.
     SeatConditions result() const;
 
 private:
+    QComboBox *rowsBox(int tableRow) const;
+    QComboBox *genderBox(int tableRow) const;
+    // Sets the gender of the rows given, then says what the pattern makes of it.
+    void setGenders(const std::vector<int> &tableRows,
+                    const std::vector<std::optional<SeatConditions::Gender>> &genders);
+    void setSelectedGenders(std::optional<SeatConditions::Gender> gender);
+    // A column copied from a spreadsheet, one line a student from the
+    // current row down.
+    void pasteGenders();
+    void showWhetherRowsChosen();
+    void showPatternNote();
     void addPair();
     void showPairs();
     // Why the two students named cannot be added as a pair; empty when
@@ -61,5 +78,11 @@ private:
     QLabel *togetherReason = nullptr;
     QCheckBox *confirm = nullptr;
     QCheckBox *everyoneMoves;
+    QPushButton *setBoys = nullptr;
+    QPushButton *setGirls = nullptr;
+    QPushButton *clearGender = nullptr;
+    QComboBox *genderPattern = nullptr;
+    QLabel *patternNoteLabel = nullptr;
     Check whyNot;
+    Check patternNote;
 };

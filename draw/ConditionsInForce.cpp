@@ -48,6 +48,44 @@ void addConditions(DrawConditions &out, const Roster &roster, const SeatConditio
     }
 }
 
+void addPattern(DrawConditions &out, const Roster &roster, const SeatConditions &conditions,
+                const std::map<SjisText, SeatNumber> &lastSeats) {
+    const auto toDraw = [](SeatConditions::Gender g) {
+        return g == SeatConditions::Gender::Boy ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl;
+    };
+    for (const SeatConditions::Student &g : conditions.genders)
+        if (const int row = SeatConditions::rowOf(roster, g.attendance, g.name))
+            out.genders.push_back({row, toDraw(g.gender)});
+    out.pattern = static_cast<DrawConditions::Pattern>(static_cast<int>(conditions.pattern));
+    if (conditions.pattern != SeatConditions::Pattern::Kept)
+        return;
+    for (const auto &[attendance, seat] : lastSeats) {
+        if (!seat.isSeat())
+            continue;
+        for (const SeatConditions::Student &g : conditions.genders)
+            if (g.attendance == attendance) {
+                out.keptSeats[seat.value()] = toDraw(g.gender);
+                break;
+            }
+    }
+}
+
+QString patternNote(const SeatingPlan &plan, DrawConditions::Pattern pattern) {
+    const SeatingPlan::PatternShortfall s = plan.patternShortfall();
+    if (s.breaks == 0)
+        return {};
+    QString why;
+    if (s.boysOver > 0 && s.girlsOver == 0)
+        why = QStringLiteral("男子が%1人多いため、").arg(s.boysOver);
+    else if (s.girlsOver > 0 && s.boysOver == 0)
+        why = QStringLiteral("女子が%1人多いため、").arg(s.girlsOver);
+    else
+        why = QStringLiteral("すでに決まっている席があるため、");
+    if (pattern == DrawConditions::Pattern::DeskPairs)
+        return why + QStringLiteral("%1組の机は男女のペアになりません").arg(s.breaks);
+    return why + QStringLiteral("%1席は男女の並びになりません").arg(s.breaks);
+}
+
 std::vector<std::pair<int, int>> matesByRow(const Roster &roster, const AttendancePairs &mates) {
     const std::map<QByteArray, int> rows = rowsByAttendance(roster);
     std::vector<std::pair<int, int>> out;
@@ -130,6 +168,14 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
         found.conflict = QStringLiteral("前に隣同士だった人を離す座り方がありません");
         return found;
     }
+    if (conditions.pattern != DrawConditions::Pattern::None) {
+        DrawConditions plain = conditions;
+        plain.pattern = DrawConditions::Pattern::None;
+        if (SeatingPlan(roster, layout, seatCount, plain).verdict() == SeatingPlan::Verdict::Possible) {
+            found.conflict = QStringLiteral("男女の並びとほかの条件を両方満たす座り方がありません");
+            return found;
+        }
+    }
     if (!conditions.leave.empty()) {
         DrawConditions staying = conditions;
         staying.leave.clear();
@@ -200,6 +246,18 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
         parts << QStringLiteral("前に隣同士: 過去%1回 %2組").arg(rounds).arg(mates);
     if (!conditions.leave.empty())
         parts << QStringLiteral("全員が席を移動: %1人").arg(conditions.leave.size());
+    if (conditions.pattern != DrawConditions::Pattern::None) {
+        int boys = 0;
+        int girls = 0;
+        for (const DrawConditions::Student &g : conditions.genders)
+            (g.gender == DrawConditions::Gender::Boy ? boys : girls)++;
+        parts << QStringLiteral("男女の並び: %1（男子%2人 女子%3人")
+                     .arg(SeatConditions::patternName(static_cast<SeatConditions::Pattern>(static_cast<int>(conditions.pattern))))
+                     .arg(boys)
+                     .arg(girls)
+                 + (conditions.patternBreaks > 0 ? QStringLiteral(" 崩れ%1").arg(conditions.patternBreaks) : QString())
+                 + QStringLiteral("）");
+    }
     return parts.join(QStringLiteral(" / "));
 }
 

@@ -23,6 +23,15 @@ using AttendancePairs = std::set<std::pair<SjisText, SjisText>>;
 // The teacher's conditions whose names match the roster (others wait for
 // the teacher to confirm them), as roster rows.
 void addConditions(DrawConditions &out, const Roster &roster, const SeatConditions &conditions);
+// The students' genders and the pattern of boys and girls; for a pattern
+// that keeps the genders of the last change, the seats of its round by
+// attendance number (students no longer in the roster count where they
+// sat, by the gender the conditions give them).
+void addPattern(DrawConditions &out, const Roster &roster, const SeatConditions &conditions,
+                const std::map<SjisText, SeatNumber> &lastSeats);
+// Where the numbers do not let the pattern hold at every seat, at how many
+// it breaks and why, in a sentence; empty where it holds everywhere.
+QString patternNote(const SeatingPlan &plan, DrawConditions::Pattern pattern);
 // Former desk-mates, never at one double desk again: pairs of attendance
 // numbers from the class history; students no longer in the roster drop out.
 void addFormerMates(DrawConditions &out, const Roster &roster, const AttendancePairs &mates);

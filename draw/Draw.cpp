@@ -11,6 +11,7 @@
 void Draw::prepare(const Roster &roster, int seatCount) {
     planned.reset();
     searchShare = 0;
+    conditionsNoteText.clear();
     formerMates.reset();
     free.clear();
     failure = false;
@@ -138,5 +139,6 @@ DrawScreen Draw::screen() const {
     return {noticeText.isEmpty() ? status : noticeText, onShow.isNone() ? QString() : onShow.text().toUnicode(),
             running ? QStringLiteral("ストップ") : QStringLiteral("スタート"), startEnabled,
             QStringLiteral("乱数の指紋 ") + rng::fingerprint(rng::seedValue()),
-            planned && !failure ? fairnessText(searchShare) : QString()};
+            planned && !failure ? fairnessText(searchShare) : QString(),
+            planned && !failure ? conditionsNoteText : QString()};
 }

@@ -23,6 +23,9 @@ struct DrawScreen {
     // Where the draw under conditions is not exactly uniform, how much it is
     // not, said before the first Start; empty where it is.
     QString fairness;
+    // For the teacher's page alone, never the projector: what the
+    // conditions cannot all keep (where a pattern of boys and girls breaks).
+    QString conditionsNote;
 };
 
 // The seat draw: the pool of free seats, whose turn it is, the spin and the
@@ -71,6 +74,7 @@ public:
     // The share of ticks (0 to 1) whose seating the search gives instead of
     // rejection (SeatingPlan::searchShare), for the screen to say.
     void setSearchShare(double share) { searchShare = share; }
+    void setConditionsNote(const QString &text) { conditionsNoteText = text; }
     // A copy of the draw goes on with a copy of the roster: the plan is
     // worked out again for that roster, not taken from the one before.
     void forgetPlan() {
@@ -154,4 +158,5 @@ private:
     bool startEnabled = false;
     bool failure = false;
     double searchShare = 0;
+    QString conditionsNoteText;
 };

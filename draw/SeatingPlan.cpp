@@ -9,6 +9,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -173,13 +175,17 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
                 domain[static_cast<size_t>(free)] &= ~(Mask(1) << j);
     }
 
+    buildPattern(roster, layout, seatCount, conditions);
+
     for (int k = 0; k < n; ++k)
         order.push_back(k);
-    // Front students first, then back students, then the rest.
+    // Front students first, then back students, then the rest; under a
+    // pattern, within each the boys, then the girls, then the others.
+    const auto genderRank = [&](size_t k) { return gender[k] == 0 ? 3 : gender[k]; };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const size_t x = static_cast<size_t>(a);
         const size_t y = static_cast<size_t>(b);
-        return std::pair(level[x], backLevel[x]) < std::pair(level[y], backLevel[y]);
+        return std::tuple(level[x], backLevel[x], genderRank(x)) < std::tuple(level[y], backLevel[y], genderRank(y));
     });
     // Then, before the rest, the students who sit together, each group
     // partner after partner, so that every one but the first of a group
@@ -230,6 +236,220 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
                 }
         before[static_cast<size_t>(k)] = 1;
     }
+
+    // The seats each student's rows give them, and under a pattern the most
+    // seats their pick may have to choose among: the most their rows and
+    // colour hold under any way of laying it, less those taken for certain
+    // by students before them whose seats lie within theirs.
+    bandOf.assign(static_cast<size_t>(n), bandMask[anywhere]);
+    for (int k = 0; k < n; ++k) {
+        const size_t x = static_cast<size_t>(k);
+        if (level[x] < anywhere)
+            bandOf[x] = bandMask[level[x]];
+        else if (backByConstruction && backLevel[x] < anywhere)
+            bandOf[x] = backMask[backLevel[x]];
+    }
+    if (!patternOn)
+        return;
+    // By gender (1 boy, 2 girl) and unit: the free seats of the unit that
+    // gender may take without breaking the pattern, under each way.
+    const size_t units = ways.size();
+    std::vector<std::array<Mask, 2>> fits[3];
+    for (int g = 1; g <= 2; ++g) {
+        fits[g].assign(units, {0, 0});
+        for (int j = 0; j < m; ++j)
+            for (int b = 0; b < 2; ++b)
+                if (const char c = colour[static_cast<size_t>(j)][static_cast<size_t>(b)]; c == 0 || c == g)
+                    fits[g][static_cast<size_t>(unitOf[static_cast<size_t>(j)])][static_cast<size_t>(b)] |= Mask(1) << j;
+    }
+    // Whether a gender may have to sit anywhere under some way: where it
+    // outnumbers its seats and the pattern may still break.
+    int leastHeld = 0;
+    int fewestSeats[3] = {0, 0, 0};
+    int counted[3] = {0, 0, 0};
+    for (size_t u = 0; u < units; ++u) {
+        int held = 1 << 20;
+        int seatsOf[3] = {1 << 20, 1 << 20, 1 << 20};
+        for (int b = 0; b < 2; ++b) {
+            if (!((ways[u] >> b) & 1))
+                continue;
+            held = std::min(held, heldBreaks[u][static_cast<size_t>(b)]);
+            for (int g = 1; g <= 2; ++g) {
+                int own = 0;
+                for (int j = 0; j < m; ++j)
+                    own += unitOf[static_cast<size_t>(j)] == static_cast<int>(u)
+                           && colour[static_cast<size_t>(j)][static_cast<size_t>(b)] == g;
+                seatsOf[g] = std::min(seatsOf[g], own);
+            }
+        }
+        leastHeld += held;
+        fewestSeats[1] += seatsOf[1];
+        fewestSeats[2] += seatsOf[2];
+    }
+    for (int k = 0; k < n; ++k)
+        ++counted[static_cast<int>(gender[static_cast<size_t>(k)])];
+    const bool anywhereToo[3] = {true, leastHeld < allowance && counted[1] > fewestSeats[1],
+                                 leastHeld < allowance && counted[2] > fewestSeats[2]};
+    bound.assign(static_cast<size_t>(n), 0);
+    for (size_t o = 0; o < order.size(); ++o) {
+        const size_t k = static_cast<size_t>(order[o]);
+        const int g = gender[k];
+        int most = 0;
+        if (anywhereToo[g]) {
+            most = std::popcount(bandOf[k]);
+        } else {
+            for (size_t u = 0; u < units; ++u) {
+                int best = 0;
+                for (int b = 0; b < 2; ++b)
+                    if ((ways[u] >> b) & 1)
+                        best = std::max(best, std::popcount(bandOf[k] & fits[g][u][static_cast<size_t>(b)]));
+                most += best;
+            }
+        }
+        for (size_t e = 0; e < o; ++e) {
+            const size_t before = static_cast<size_t>(order[e]);
+            if (anchor[before] < 0 && (g == 0 || gender[before] == g) && (bandOf[before] & ~bandOf[k]) == 0)
+                --most;
+        }
+        bound[k] = most;
+    }
+}
+
+void SeatingPlan::buildPattern(const Roster &roster, const SeatLayout &layout, int seatCount,
+                               const DrawConditions &conditions) {
+    const size_t m = seats.size();
+    std::map<int, char> byRow;
+    for (const DrawConditions::Student &g : conditions.genders)
+        byRow[g.row] = static_cast<char>(g.gender);
+    gender.assign(rows.size(), 0);
+    for (size_t k = 0; k < rows.size(); ++k)
+        gender[k] = byRow.count(rows[k]) ? byRow[rows[k]] : 0;
+    using P = DrawConditions::Pattern;
+    // A pattern with no student of either gender asks nothing.
+    patternOn = conditions.pattern != P::None
+                && std::any_of(byRow.begin(), byRow.end(), [](const auto &g) { return g.second != 0; });
+    if (!patternOn)
+        return;
+
+    // The ranks of the layout's rows and columns that hold seats.
+    int rowRank[layout::rows] = {};
+    int colRank[layout::columns] = {};
+    for (int r = 0, rank = 0; r < layout::rows; ++r) {
+        bool any = false;
+        for (int c = 0; c < layout::columns; ++c)
+            any = any || layout.isSeatAt(c, r);
+        rowRank[r] = any ? rank++ : 0;
+    }
+    for (int c = 0, rank = 0; c < layout::columns; ++c) {
+        bool any = false;
+        for (int r = 0; r < layout::rows; ++r)
+            any = any || layout.isSeatAt(c, r);
+        colRank[c] = any ? rank++ : 0;
+    }
+    // Every seat's unit and colour under each way.
+    std::map<std::pair<int, int>, int> desks;
+    const auto place = [&](SeatNumber seat, int &unit, std::array<char, 2> &c) {
+        const Position p = layout.position(seat);
+        unit = 0;
+        c = {0, 0};
+        if (conditions.pattern == P::Kept) {
+            if (const auto it = conditions.keptSeats.find(seat.value()); it != conditions.keptSeats.end())
+                c[0] = c[1] = static_cast<char>(it->second);
+            return;
+        }
+        if (p.isNone())
+            return;
+        if (conditions.pattern == P::DeskPairs) {
+            unit = desks.emplace(std::pair(p.row, p.col / 2), static_cast<int>(desks.size())).first->second;
+            const SeatNumber mate = layout.deskMate(seat);
+            if (mate.isSeat() && mate.value() <= seatCount)
+                c = p.col % 2 == 0 ? std::array<char, 2>{1, 2} : std::array<char, 2>{2, 1};
+            return;
+        }
+        const int parity = (colRank[p.col] + (conditions.pattern == P::Checker ? rowRank[p.row] : 0)) % 2;
+        c = parity == 0 ? std::array<char, 2>{1, 2} : std::array<char, 2>{2, 1};
+    };
+    unitOf.assign(m, 0);
+    colour.assign(m, {0, 0});
+    for (size_t j = 0; j < m; ++j)
+        place(seats[j], unitOf[j], colour[j]);
+    // The students who hold seats already count where they sit.
+    std::vector<std::pair<int, std::array<char, 2>>> heldAt; // unit, colour, by held student's gender
+    std::vector<char> heldGender;
+    for (int r = 1; r < roster.rowCount(); ++r) {
+        std::int32_t s = 0;
+        if (roster.isWithoutSeat(r) || !byRow.count(r) || byRow[r] == 0
+            || !inttext::tryParse(roster.cell(roster::seatCol, r).bytes(), s) || s < 1 || s > seatCount)
+            continue;
+        int unit = 0;
+        std::array<char, 2> c{};
+        place(SeatNumber(s), unit, c);
+        heldAt.push_back({unit, c});
+        heldGender.push_back(byRow[r]);
+    }
+    const size_t units = desks.empty() ? 1 : desks.size();
+    ways.assign(units, 1);
+    heldBreaks.assign(units, {0, 0});
+    for (size_t j = 0; j < m; ++j)
+        if (colour[j][0] != colour[j][1])
+            ways[static_cast<size_t>(unitOf[j])] = 3;
+    for (size_t h = 0; h < heldAt.size(); ++h) {
+        const auto &[unit, c] = heldAt[h];
+        if (c[0] != c[1])
+            ways[static_cast<size_t>(unit)] = 3;
+        for (size_t b = 0; b < 2; ++b)
+            heldBreaks[static_cast<size_t>(unit)][b] += c[b] != 0 && c[b] != heldGender[h];
+    }
+
+    // The fewest breaks the numbers allow: over every way of laying the
+    // units, the breaks at held seats and the students of a gender beyond
+    // the free seats of its colour and the free seats of either.
+    int boys = 0;
+    int girls = 0;
+    for (const char g : gender) {
+        boys += g == 1;
+        girls += g == 2;
+    }
+    int either = 0;
+    int coloured = 0;
+    for (size_t j = 0; j < m; ++j)
+        (colour[j][0] == 0 ? either : coloured)++;
+    constexpr int none = 1 << 20;
+    std::vector<int> fewest(m + 1, none); // by free boys' seats: fewest breaks at held seats
+    fewest[0] = 0;
+    for (size_t u = 0; u < units; ++u) {
+        std::vector<int> next(m + 1, none);
+        for (int b = 0; b < 2; ++b) {
+            if (!((ways[u] >> b) & 1))
+                continue;
+            size_t boySeats = 0;
+            for (size_t j = 0; j < m; ++j)
+                boySeats += unitOf[j] == static_cast<int>(u) && colour[j][static_cast<size_t>(b)] == 1;
+            for (size_t f = 0; f + boySeats <= m; ++f)
+                if (fewest[f] < none)
+                    next[f + boySeats] = std::min(next[f + boySeats], fewest[f] + heldBreaks[u][static_cast<size_t>(b)]);
+        }
+        fewest = next;
+    }
+    int least = none;
+    for (size_t f = 0; f <= m; ++f) {
+        if (fewest[f] == none)
+            continue;
+        const int boysOver = std::max(0, boys - static_cast<int>(f));
+        const int girlsOver = std::max(0, girls - (coloured - static_cast<int>(f)));
+        const int breaks = fewest[f] + std::max(0, boysOver + girlsOver - either);
+        if (breaks < least) {
+            least = breaks;
+            shortfall = {breaks, boysOver, girlsOver};
+        }
+    }
+    allowance = conditions.patternBreaks >= 0 ? conditions.patternBreaks : least;
+    shortfall.breaks = allowance;
+    // Ways that break the pattern at held seats beyond what it may are out.
+    for (size_t u = 0; u < units; ++u)
+        for (size_t b = 0; b < 2; ++b)
+            if (heldBreaks[u][b] > allowance)
+                ways[u] &= static_cast<char>(~(1 << b));
 }
 
 int SeatingPlan::studentOf(int row) const {
@@ -250,20 +470,42 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
     std::copy(byBand.begin(), byBand.end(), free.begin());
     assignment.assign(rows.size(), -1);
     int taken = 0;
+
+    // Under a pattern: each unit laid one way or the other at random, and
+    // what that leaves each gender.
+    std::array<char, 64> way{};
+    int left = 0;       // breaks still allowed
+    Mask fitsFor[3] = {~Mask(0), ~Mask(0), ~Mask(0)}; // by gender: seats it may take
+    if (patternOn) {
+        left = allowance;
+        for (size_t u = 0; u < ways.size(); ++u) {
+            way[u] = ways[u] == 3 ? static_cast<char>(pick(2)) : static_cast<char>(ways[u] == 2);
+            if (ways[u] == 0)
+                return false;
+            left -= heldBreaks[u][static_cast<size_t>(way[u])];
+        }
+        if (left < 0)
+            return false;
+        int seatsOf[3] = {0, 0, 0};
+        int students[3] = {0, 0, 0};
+        Mask own[3] = {0, 0, 0};
+        for (size_t j = 0; j < seats.size(); ++j) {
+            const char c = colour[j][static_cast<size_t>(way[static_cast<size_t>(unitOf[j])])];
+            ++seatsOf[static_cast<int>(c)];
+            own[static_cast<int>(c)] |= Mask(1) << j;
+        }
+        for (const char g : gender)
+            ++students[static_cast<int>(g)];
+        // A gender keeps to its colour unless it outnumbers its seats where
+        // the pattern may break.
+        for (int g = 1; g <= 2; ++g)
+            if (left == 0 || students[g] <= seatsOf[g])
+                fitsFor[g] = own[g] | own[0];
+    }
+
     for (const int k : order) {
         int i = 0;
-        if (const int back = backLevel[static_cast<size_t>(k)];
-            backByConstruction && back < anywhere && level[static_cast<size_t>(k)] == anywhere) {
-            // A seat of the student's back rows, uniformly among those left.
-            std::array<int, 64> within{};
-            int count = 0;
-            for (int f = taken; f < bandEnd[anywhere]; ++f)
-                if (backBand[static_cast<size_t>(free[static_cast<size_t>(f)])] <= back)
-                    within[static_cast<size_t>(count++)] = f;
-            if (count == 0)
-                return false;
-            i = within[static_cast<size_t>(pick(count))];
-        } else if (const int partner = anchor[static_cast<size_t>(k)]; partner >= 0) {
+        if (const int partner = anchor[static_cast<size_t>(k)]; partner >= 0) {
             // Around the partner seated before: the pick's number among the
             // places around (8, or the one desk-mate), its free seats counted
             // in order; a number beyond them throws the seating away.
@@ -277,6 +519,33 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
                     i = f;
             if (i < 0)
                 return false;
+        } else if (patternOn) {
+            // Among the free seats of the student's rows and colour: the
+            // pick's number up to the most there could be, a number beyond
+            // them throwing the seating away.
+            const Mask within = bandOf[static_cast<size_t>(k)] & fitsFor[static_cast<int>(gender[static_cast<size_t>(k)])];
+            std::array<int, 64> candidates{};
+            int count = 0;
+            for (int f = taken; f < bandEnd[anywhere]; ++f)
+                if ((within >> free[static_cast<size_t>(f)]) & 1)
+                    candidates[static_cast<size_t>(count++)] = f;
+            if (count == 0)
+                return false;
+            const int number = pick(bound[static_cast<size_t>(k)]);
+            if (number >= count)
+                return false;
+            i = candidates[static_cast<size_t>(number)];
+        } else if (const int back = backLevel[static_cast<size_t>(k)];
+                   backByConstruction && back < anywhere && level[static_cast<size_t>(k)] == anywhere) {
+            // A seat of the student's back rows, uniformly among those left.
+            std::array<int, 64> within{};
+            int count = 0;
+            for (int f = taken; f < bandEnd[anywhere]; ++f)
+                if (backBand[static_cast<size_t>(free[static_cast<size_t>(f)])] <= back)
+                    within[static_cast<size_t>(count++)] = f;
+            if (count == 0)
+                return false;
+            i = within[static_cast<size_t>(pick(count))];
         } else {
             const int end = bandEnd[level[static_cast<size_t>(k)]];
             if (end <= taken)
@@ -292,13 +561,83 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
             if (other >= 0 && related(j, other, p.near) != p.together)
                 return false;
         }
+        if (patternOn) {
+            const char g = gender[static_cast<size_t>(k)];
+            const char c = colour[static_cast<size_t>(j)][static_cast<size_t>(way[static_cast<size_t>(unitOf[static_cast<size_t>(j)])])];
+            if (g != 0 && c != 0 && c != g && --left < 0)
+                return false;
+        }
         assignment[static_cast<size_t>(k)] = j;
+    }
+    if (patternOn) {
+        // A seating that other ways of laying the pattern keep too would
+        // come that many times as often: it stays with one chance in so many.
+        PatternState state = heldPattern();
+        for (size_t k = 0; k < assignment.size(); ++k)
+            addToPattern(state, static_cast<int>(k), assignment[k], 1);
+        const std::int64_t kept = waysKept(state);
+        if (kept > 1 && pick(static_cast<std::int32_t>(std::min<std::int64_t>(kept, 1 << 30))) != 0)
+            return false;
     }
     return true;
 }
 
+SeatingPlan::PatternState SeatingPlan::heldPattern() const {
+    PatternState state;
+    if (!patternOn)
+        return state;
+    state.breaks = heldBreaks;
+    for (size_t u = 0; u < ways.size(); ++u) {
+        int fewest = 1 << 20;
+        for (size_t b = 0; b < 2; ++b)
+            if ((ways[u] >> b) & 1)
+                fewest = std::min(fewest, heldBreaks[u][b]);
+        state.least += fewest;
+    }
+    return state;
+}
+
+void SeatingPlan::addToPattern(PatternState &state, int student, int seat, int sign) const {
+    if (!patternOn)
+        return;
+    const char g = gender[static_cast<size_t>(student)];
+    if (g == 0)
+        return;
+    const size_t u = static_cast<size_t>(unitOf[static_cast<size_t>(seat)]);
+    const auto fewest = [&] {
+        int f = 1 << 20;
+        for (size_t b = 0; b < 2; ++b)
+            if ((ways[u] >> b) & 1)
+                f = std::min(f, state.breaks[u][b]);
+        return f;
+    };
+    const int before = fewest();
+    for (size_t b = 0; b < 2; ++b)
+        if (const char c = colour[static_cast<size_t>(seat)][b]; c != 0 && c != g)
+            state.breaks[u][b] += sign;
+    state.least += fewest() - before;
+}
+
+std::int64_t SeatingPlan::waysKept(const PatternState &state) const {
+    // By breaks so far: how many ways of laying the units seen give them.
+    std::vector<std::int64_t> count(static_cast<size_t>(allowance) + 1, 0);
+    count[0] = 1;
+    for (size_t u = 0; u < ways.size(); ++u) {
+        std::vector<std::int64_t> next(count.size(), 0);
+        for (size_t b = 0; b < 2; ++b)
+            if ((ways[u] >> b) & 1)
+                for (size_t t = 0; t + static_cast<size_t>(state.breaks[u][b]) < count.size(); ++t)
+                    next[t + static_cast<size_t>(state.breaks[u][b])] += count[t];
+        count = std::move(next);
+    }
+    std::int64_t all = 0;
+    for (const std::int64_t c : count)
+        all += c;
+    return all;
+}
+
 bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
-                             long &steps) const {
+                             long &steps, PatternState &pattern) const {
     if (++steps > searchBudget)
         return false;
     // The student with the fewest seats left goes first.
@@ -341,10 +680,14 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
             ok = ok && (domains[p] & ~nowUsed) != 0;
         }
         if (ok) {
-            assignment[static_cast<size_t>(best)] = j;
-            if (searchFrom(assignment, domains, nowUsed, randomOrder, steps))
-                return true;
-            assignment[static_cast<size_t>(best)] = -1;
+            addToPattern(pattern, best, j, 1);
+            if (pattern.least <= allowance) {
+                assignment[static_cast<size_t>(best)] = j;
+                if (searchFrom(assignment, domains, nowUsed, randomOrder, steps, pattern))
+                    return true;
+                assignment[static_cast<size_t>(best)] = -1;
+            }
+            addToPattern(pattern, best, j, -1);
         }
         for (size_t i = mine.size(); i-- > 0;)
             domains[static_cast<size_t>(mine[i].student)] = saved[i];
@@ -359,7 +702,8 @@ bool SeatingPlan::search(std::vector<int> &assignment, bool randomOrder, long &s
         return false;
     assignment.assign(rows.size(), -1);
     std::vector<Mask> domains = domain;
-    return searchFrom(assignment, domains, 0, randomOrder, steps);
+    PatternState pattern = heldPattern();
+    return pattern.least <= allowance && searchFrom(assignment, domains, 0, randomOrder, steps, pattern);
 }
 
 SeatingPlan::Verdict SeatingPlan::verdict() const {
@@ -389,8 +733,12 @@ bool SeatingPlan::allows(int row, SeatNumber seat) const {
             return false;
     }
     assignment[static_cast<size_t>(k)] = j;
+    PatternState pattern = heldPattern();
+    addToPattern(pattern, k, j, 1);
+    if (pattern.least > allowance)
+        return false;
     long steps = 0;
-    return searchFrom(assignment, domains, used, false, steps);
+    return searchFrom(assignment, domains, used, false, steps, pattern);
 }
 
 std::vector<SeatNumber> SeatingPlan::seatsFor(int row) const {
@@ -478,7 +826,10 @@ bool SeatingPlan::keeps(const std::vector<SeatNumber> &seating) const {
         for (const Partner &p : partners[k])
             if (related(index[k], index[static_cast<size_t>(p.student)], p.near) != p.together)
                 return false;
-    return true;
+    PatternState pattern = heldPattern();
+    for (size_t k = 0; k < index.size(); ++k)
+        addToPattern(pattern, static_cast<int>(k), index[k], 1);
+    return pattern.least <= allowance;
 }
 
 namespace {
@@ -504,6 +855,10 @@ std::optional<SeatingPlan::Shortage> SeatingPlan::frontShortage() const {
 
 std::optional<SeatingPlan::Shortage> SeatingPlan::backShortage() const {
     return shortageOf(backLevel, backEnd);
+}
+
+SeatingPlan::PatternShortfall SeatingPlan::patternShortfall() const {
+    return patternOn ? shortfall : PatternShortfall{};
 }
 
 int SeatingPlan::rowWithoutAnySeat() const {

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,14 +45,30 @@ struct DrawConditions {
         int otherRow;
         bool sameDesk;
     };
+    enum class Gender : char { Unset, Boy, Girl };
+    struct Student {
+        int row;
+        Gender gender;
+    };
+    // How boys and girls sit (see SeatConditions::Pattern).
+    enum class Pattern { None, Checker, DeskPairs, Columns, Kept };
     std::vector<Front> front;
     std::vector<Back> back;
     std::vector<Pair> pairs;
     std::vector<Leave> leave;
     std::vector<Together> together;
+    std::vector<Student> genders;
+    Pattern pattern = Pattern::None;
+    // For Kept: the gender that sat at each seat (by number) in the last change.
+    std::map<std::int32_t, Gender> keptSeats;
+    // At how many places the pattern may break: fixed when the draw is
+    // prepared, so that the seats drawn one by one keep to the number the
+    // class was told; below 0, as few as the numbers allow now.
+    int patternBreaks = -1;
 
     bool isEmpty() const {
-        return front.empty() && back.empty() && pairs.empty() && leave.empty() && together.empty();
+        return front.empty() && back.empty() && pairs.empty() && leave.empty() && together.empty()
+               && pattern == Pattern::None;
     }
 };
 
@@ -76,7 +94,23 @@ struct DrawConditions {
 // partner already seated, numbered 0 to 7 (0 alone for one double desk),
 // and a number with no free seat there throws the seating away; so every
 // placement of them has the same chance. What remains is exactly uniform
-// over the seatings that keep every condition. Where the conditions are so
+// over the seatings that keep every condition.
+//
+// A pattern of boys and girls colours the seats: boy, girl or either. It
+// breaks at a student of one gender on a seat of the other, and holds at as
+// many seats as the numbers allow: a seating keeps it where it breaks at no
+// more places than that. Most patterns can be laid two ways (a checkerboard
+// starting with a boy or a girl; each double desk with the boy on the left
+// or the right), each part of the room a "unit" laid one way or the other. A
+// seating is drawn by laying every unit at random, then seating each
+// student among the seats their gender may take under that colouring, a
+// pick among as many numbers as the most such seats could be and a number
+// beyond the free ones throwing the seating away; so every seating has the
+// same chance under each colouring. A seating that several colourings keep
+// is kept with the chance one over their number: what remains is uniform
+// over the seatings that keep the pattern and every other condition.
+//
+// Where the conditions are so
 // tight that rejection finds none within its budget, a search that tries the
 // seats in random order finds one: still complete, no longer uniform.
 class SeatingPlan {
@@ -119,6 +153,16 @@ public:
     std::optional<Shortage> frontShortage() const;
     // The same for back seats: the last 1, 2 or 3 rows of seats.
     std::optional<Shortage> backShortage() const;
+    // At how many places the pattern of boys and girls breaks in every
+    // seating that keeps it (seats, or double desks for DeskPairs), and by
+    // how many the boys or the girls outnumber the seats of their colour
+    // where that is why.
+    struct PatternShortfall {
+        int breaks = 0;
+        int boysOver = 0;
+        int girlsOver = 0;
+    };
+    PatternShortfall patternShortfall() const;
     // The first student (by roster row) left with no seat at all by the
     // conditions and the seats already held; 0 where none is.
     int rowWithoutAnySeat() const;
@@ -143,6 +187,16 @@ public:
 
 private:
     using Mask = std::uint64_t;
+    // The pattern's colours: 0 either, 1 boy, 2 girl; by unit bit.
+    struct PatternState {
+        std::vector<std::array<int, 2>> breaks; // by unit and way: breaks so far, held seats included
+        int least = 0;                          // the sum over units of their fewest breaks
+    };
+    void buildPattern(const Roster &roster, const SeatLayout &layout, int seatCount, const DrawConditions &conditions);
+    PatternState heldPattern() const;
+    void addToPattern(PatternState &state, int student, int seat, int sign) const;
+    // How many ways of laying the units keep the pattern for these breaks.
+    std::int64_t waysKept(const PatternState &state) const;
     struct Partner {
         int student;
         bool near;
@@ -153,7 +207,7 @@ private:
     template <typename Pick> bool tryWith(std::vector<int> &assignment, Pick pick) const;
     bool search(std::vector<int> &assignment, bool randomOrder, long &steps) const;
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
-                    long &steps) const;
+                    long &steps, PatternState &pattern) const;
     std::vector<int> sample() const;
     int studentOf(int row) const;
 
@@ -178,4 +232,16 @@ private:
     std::vector<char> anchorNear;
     std::vector<int> byBand;     // seats, front rows first
     int bandEnd[5] = {0, 0, 0, 0, 0}; // seats within the first 1, 2, 3 rows of seats; [4]: all
+
+    // The pattern of boys and girls, where there is one.
+    bool patternOn = false;
+    int allowance = 0;               // places where it may break, the held seats included
+    std::vector<char> gender;        // by student: 0 not set, 1 boy, 2 girl
+    std::vector<int> unitOf;         // by free seat
+    std::vector<std::array<char, 2>> colour; // by free seat and way of its unit
+    std::vector<char> ways;          // by unit: which ways may be laid (bit 0, bit 1)
+    std::vector<std::array<int, 2>> heldBreaks; // by unit and way: breaks at held seats
+    std::vector<Mask> bandOf;        // by student: the seats their rows give them
+    std::vector<int> bound;          // by student: the most seats their pick may have to choose among
+    PatternShortfall shortfall;
 };

@@ -287,9 +287,14 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
             conditionsinforce::addRosterOrderMates(c, students, room);
         return c;
     };
-    const DrawConditions c = withMates(wanted, rounds);
+    DrawConditions c = withMates(wanted, rounds);
     const conditionsinforce::Finding finding = conditionsinforce::examine(students, room, room.seatCount(), c);
     if (finding.verdict == SeatingPlan::Verdict::Possible) {
+        // The pattern breaks at as few places as the numbers allow now, and
+        // at no more as the seats are drawn one by one.
+        const SeatingPlan first(students, room, room.seatCount(), c);
+        c.patternBreaks = first.patternShortfall().breaks;
+        drawing.setConditionsNote(conditionsinforce::patternNote(first, c.pattern));
         drawing.keep(c, room, room.seatCount());
         inForce = conditionsinforce::describe(students, c, rounds);
         // Conditions so tight that rejection runs out of tries: the draw
@@ -318,10 +323,21 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
 DrawConditions ClassSession::conditionsWanted(const SeatConditions &conditions, const QDate &today) const {
     DrawConditions wanted;
     conditionsinforce::addConditions(wanted, students, conditions);
+    conditionsinforce::addPattern(wanted, students, conditions,
+                                  classHistory && conditions.pattern == SeatConditions::Pattern::Kept
+                                      ? classHistory->lastSeats(students, today)
+                                      : std::map<SjisText, SeatNumber>{});
     // Everyone leaves the seat of the last change the history holds.
     if (conditions.everyoneMoves && classHistory)
         conditionsinforce::addLastSeats(wanted, students, classHistory->lastSeats(students, today));
     return wanted;
+}
+
+QString ClassSession::patternNote(const SeatConditions &conditions, const QDate &today) const {
+    if (conditions.pattern == SeatConditions::Pattern::None || room.seatCount() < students.studentCount())
+        return {};
+    const DrawConditions wanted = conditionsWanted(conditions, today);
+    return conditionsinforce::patternNote(SeatingPlan(students, room, room.seatCount(), wanted), wanted.pattern);
 }
 
 QString ClassSession::whyNotKept(const SeatConditions &conditions, const QDate &today) const {

@@ -1,9 +1,12 @@
+#include "dialogs/ConditionsDialog.h"
 #include "roster/Columns.h"
 #include "support/CaseName.h"
 #include "support/DrawTest.h"
 #include "support/Faults.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -178,6 +182,52 @@ void removePair(QDialog *dialog, int index) {
     list->setCurrentRow(index);
     remove->click();
 }
+
+QComboBox *genderOf(QDialog *dialog, int rosterRow) {
+    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("FrontSeats"));
+    return table ? qobject_cast<QComboBox *>(table->cellWidget(rosterRow - 1, 3)) : nullptr;
+}
+
+// The 性別 column, a character a student: 男, 女, or ・ for none set.
+QString gendersShown(QDialog *dialog) {
+    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("FrontSeats"));
+    if (!table)
+        return QStringLiteral("(no table)");
+    QString out;
+    for (int r = 1; r <= table->rowCount(); ++r) {
+        const QComboBox *box = genderOf(dialog, r);
+        out += !box ? QStringLiteral("?") : box->currentText().isEmpty() ? QStringLiteral("・") : box->currentText();
+    }
+    return out;
+}
+
+// Sets the 性別 column student by student, from a text as gendersShown gives it.
+void chooseGenders(QDialog *dialog, const QString &genders) {
+    for (int r = 1; r <= genders.size(); ++r) {
+        QComboBox *box = genderOf(dialog, r);
+        ASSERT_NE(box, nullptr);
+        box->setCurrentText(genders[r - 1] == QChar(u'・') ? QString() : QString(genders[r - 1]));
+    }
+}
+
+// A click on a student's name in the table, as the teacher chooses rows:
+// alone, one more with Ctrl, or all up to it with Shift.
+void clickRow(QDialog *dialog, int rosterRow, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("FrontSeats"));
+    ASSERT_NE(table, nullptr);
+    const QModelIndex name = table->model()->index(rosterRow - 1, 1);
+    table->scrollTo(name);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(name).center());
+}
+
+void pressButton(QDialog *dialog, const char *name) {
+    auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isEnabled()) << name;
+    button->click();
+}
+
+const QString noGenderNote = QStringLiteral("性別が設定された生徒がいません。表の「性別」で男女を設定してください");
 
 void press(QDialog *dialog, QDialogButtonBox::StandardButton which) {
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
@@ -547,6 +597,254 @@ TEST_P(PendingConditions, WaitUntilConfirmedAndStayAsTheyWereUntilThen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassFiles, PendingConditions, ::testing::ValuesIn(pendingFiles), ByWhat());
+
+// ---- Genders and the pattern of boys and girls ----
+
+// Genders chosen student by student and for many rows at once, the pattern
+// beside them: written beside the roster on OK, shown again as written.
+TEST_F(ClassFiles, GendersSetForTheRowsChosenAreWrittenWithThePatternOnOk) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *table = d->findChild<QTableWidget *>(QStringLiteral("FrontSeats"));
+        auto *pattern = d->findChild<QComboBox *>(QStringLiteral("GenderPattern"));
+        auto *note = d->findChild<QLabel *>(QStringLiteral("PatternNote"));
+        ASSERT_TRUE(table && pattern && note && genderOf(d, 1));
+        // It stays whole on a screen of 1024 × 768.
+        const QSize needed = d->size().expandedTo(d->minimumSizeHint());
+        EXPECT_LE(needed.width(), 1000);
+        EXPECT_LE(needed.height(), 720);
+        QStringList header;
+        for (int c = 0; c < table->columnCount(); ++c)
+            header << table->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(header, (QStringList{"出席番号", "氏名", "座る行", "性別"}));
+        EXPECT_EQ(comboItems(genderOf(d, 1)), (QStringList{"", "男", "女"}));
+        EXPECT_EQ(gendersShown(d), QStringLiteral("・・・・・・・・・・・・"));
+        EXPECT_EQ(comboItems(pattern),
+                  (QStringList{"なし", "市松模様", "男女ペア（机ごと）", "列ごとに男女", "今の席の男女を保つ"}));
+        EXPECT_EQ(pattern->currentText(), QStringLiteral("なし"));
+        EXPECT_EQ(note->text(), QString());
+        // Without rows chosen the buttons for them are not offered.
+        for (const char *name : {"SetBoys", "SetGirls", "ClearGender"}) {
+            auto *button = d->findChild<QPushButton *>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->isEnabled()) << name;
+        }
+        const std::pair<const char *, QString> texts[] = {
+            {"SetBoys", "男子にする"}, {"SetGirls", "女子にする"}, {"ClearGender", "性別を消す"}, {"PasteGenders", "性別を貼り付け"}};
+        for (const auto &[name, text] : texts) {
+            auto *button = d->findChild<QPushButton *>(QString::fromLatin1(name));
+            EXPECT_EQ(button ? button->text() : QString(), text) << name;
+        }
+
+        // A pattern with nobody's gender set says where to set them.
+        pattern->setCurrentText(QStringLiteral("市松模様"));
+        EXPECT_EQ(note->text(), noGenderNote);
+
+        // The class's 12 seats hold 6 of each colour of the checkerboard:
+        // 8 boys break it at 2, as the class says beneath the pattern.
+        clickRow(d, 1);
+        clickRow(d, 8, Qt::ShiftModifier);
+        pressButton(d, "SetBoys");
+        EXPECT_EQ(gendersShown(d), QStringLiteral("男男男男男男男男・・・・"));
+        EXPECT_EQ(note->text(), QStringLiteral("男子が2人多いため、2席は男女の並びになりません"));
+        clickRow(d, 5);
+        clickRow(d, 8, Qt::ShiftModifier);
+        clickRow(d, 10, Qt::ControlModifier);
+        pressButton(d, "SetGirls");
+        EXPECT_EQ(gendersShown(d), QStringLiteral("男男男男女女女女・女・・"));
+        EXPECT_EQ(note->text(), QString());
+        genderOf(d, 12)->setCurrentText(QStringLiteral("男"));
+        clickRow(d, 2);
+        pressButton(d, "ClearGender");
+        EXPECT_EQ(gendersShown(d), QStringLiteral("男・男男女女女女・女・男"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()),
+              csv({conditionsHeader, "男子,1,生徒01,,,", "男子,3,生徒03,,,", "男子,4,生徒04,,,", "女子,5,生徒05,,,",
+                   "女子,6,生徒06,,,", "女子,7,生徒07,,,", "女子,8,生徒08,,,", "女子,10,生徒10,,,",
+                   "男子,12,生徒12,,,", "市松模様,,,,,"}));
+
+    inConditionsDialog([&](QDialog *d) {
+        auto *pattern = d->findChild<QComboBox *>(QStringLiteral("GenderPattern"));
+        ASSERT_NE(pattern, nullptr);
+        EXPECT_EQ(gendersShown(d), QStringLiteral("男・男男女女女女・女・男"));
+        EXPECT_EQ(pattern->currentText(), QStringLiteral("市松模様"));
+        // Every gender taken away leaves the pattern alone in the file.
+        clickRow(d, 1);
+        clickRow(d, 12, Qt::ShiftModifier);
+        pressButton(d, "ClearGender");
+        pattern->setCurrentText(QStringLiteral("今の席の男女を保つ"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()), csv({conditionsHeader, "今の席の男女,,,,,"}));
+}
+
+// A column copied from a spreadsheet, pasted from the current row down.
+struct Pasted {
+    const char *what;
+    int from;          // the roster row current when pasting
+    QString clipboard;
+    QString before;    // the 性別 column, as gendersShown gives it
+    QString after;
+};
+
+const Pasted pastes[] = {
+    {"linesEndingInCrLfWithAnEmptyOneBetween", 3, "男\r\n\r\nM\r\nm\r\n", "女女女女女女女女女女女女",
+     "女女男・男男女女女女女女"},
+    {"linesEndingInLfAndTheLastWithoutOne", 1, "女子\nF\nf\n男子", "・・・・・・・・・・・・",
+     "女女女男・・・・・・・・"},
+    {"cellsOfSeveralColumnsGiveTheirFirst", 2, "男 \t生徒02\t1\r\n女\t生徒03\t2\r\n", "・・・・・・・・・・・・",
+     "・男女・・・・・・・・・"},
+    {"linesBeyondTheLastStudentAreLeftUnread", 11, "男\n女\n男\n未定\n", "・・・・・・・・・・・・",
+     "・・・・・・・・・・男女"},
+};
+
+TEST_F(ClassFiles, APastedColumnSetsGendersFromTheCurrentRowDown) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *table = d->findChild<QTableWidget *>(QStringLiteral("FrontSeats"));
+        ASSERT_NE(table, nullptr);
+        for (const Pasted &c : pastes) {
+            SCOPED_TRACE(c.what);
+            chooseGenders(d, c.before);
+            clickRow(d, c.from);
+            QApplication::clipboard()->setText(c.clipboard);
+            pressButton(d, "PasteGenders");
+            EXPECT_EQ(gendersShown(d), c.after);
+        }
+
+        // Ctrl+V in the table pastes from the row whose list was chosen last.
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        chooseGenders(d, QStringLiteral("・・・・・・・・・・・・"));
+        clickRow(d, 1);
+        genderOf(d, 7)->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("女\n男\n"));
+        QTest::keyClick(genderOf(d, 7), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(gendersShown(d), QStringLiteral("・・・・・・女男・・・・"));
+
+        // A line that names neither refuses the whole column, and says which.
+        clickRow(d, 1);
+        QApplication::clipboard()->setText(QStringLiteral("男\n女\n男性\n女\n"));
+        ModalDriver box;
+        box.press(QStringLiteral("OK"));
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(box.seen().size(), 1);
+        EXPECT_EQ(box.seen()[0].caption, QStringLiteral("警告"));
+        EXPECT_EQ(box.seen()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(box.seen()[0].text, QStringLiteral("性別は「男」か「女」で貼り付けてください（3行目: 男性）"));
+        EXPECT_EQ(box.seen()[0].buttons, QStringList{"OK"});
+        EXPECT_EQ(gendersShown(d), QStringLiteral("・・・・・・女男・・・・"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()), csv({conditionsHeader, "女子,7,生徒07,,,", "男子,8,生徒08,,,"}));
+}
+
+// What the pattern makes of the class stands beneath it, said anew at every
+// change of a gender or of the pattern, however it was made.
+TEST_F(ClassFiles, ThePatternNoteFollowsEveryChangeOfAGenderOrThePattern) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    const auto counted = [](const SeatConditions &c) {
+        const auto boys = std::count_if(c.genders.begin(), c.genders.end(), [](const SeatConditions::Student &s) {
+            return s.gender == SeatConditions::Gender::Boy;
+        });
+        return QStringLiteral("%1: 男子%2人、女子%3人")
+            .arg(SeatConditions::patternName(c.pattern))
+            .arg(boys)
+            .arg(static_cast<qsizetype>(c.genders.size()) - boys);
+    };
+    ConditionsDialog dialog(&form(), session().roster(), SeatConditions{}, {}, counted);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *pattern = dialog.findChild<QComboBox *>(QStringLiteral("GenderPattern"));
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("PatternNote"));
+    ASSERT_TRUE(pattern && note);
+
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"noPatternYet", [&] { chooseGenders(&dialog, QStringLiteral("男・・・・・・・・・・・")); }},
+        {"aPattern", [&] { pattern->setCurrentText(QStringLiteral("列ごとに男女")); }},
+        {"rowsChosen",
+         [&] {
+             clickRow(&dialog, 2);
+             clickRow(&dialog, 4, Qt::ShiftModifier);
+             pressButton(&dialog, "SetGirls");
+         }},
+        {"aColumnPasted",
+         [&] {
+             clickRow(&dialog, 5);
+             QApplication::clipboard()->setText(QStringLiteral("男\n男\n"));
+             pressButton(&dialog, "PasteGenders");
+         }},
+        {"oneStudent", [&] { genderOf(&dialog, 2)->setCurrentText(QString()); }},
+        {"everyGenderTakenAway",
+         [&] {
+             clickRow(&dialog, 1);
+             clickRow(&dialog, 12, Qt::ShiftModifier);
+             pressButton(&dialog, "ClearGender");
+         }},
+        {"anotherPattern", [&] { pattern->setCurrentText(QStringLiteral("男女ペア（机ごと）")); }},
+        {"noPattern", [&] { pattern->setCurrentText(QStringLiteral("なし")); }},
+    };
+    const QString notes[] = {
+        QString(),
+        QStringLiteral("列ごとに男女: 男子1人、女子0人"),
+        QStringLiteral("列ごとに男女: 男子1人、女子3人"),
+        QStringLiteral("列ごとに男女: 男子3人、女子3人"),
+        QStringLiteral("列ごとに男女: 男子3人、女子2人"),
+        noGenderNote,
+        noGenderNote,
+        QString(),
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        EXPECT_EQ(note->text(), notes[i]);
+    }
+
+    // Without anything to say it, the dialog says nothing of the pattern.
+    ConditionsDialog silent(&form(), session().roster(), SeatConditions{}, {});
+    chooseGenders(&silent, QStringLiteral("男女・・・・・・・・・・"));
+    silent.findChild<QComboBox *>(QStringLiteral("GenderPattern"))->setCurrentText(QStringLiteral("市松模様"));
+    EXPECT_EQ(silent.findChild<QLabel *>(QStringLiteral("PatternNote"))->text(), QString());
+}
+
+// A student whose name changed in the roster keeps the gender of the old
+// name apart, unused and written back as it was, until it is confirmed.
+TEST_F(ClassFiles, AGenderOfANameNoLongerInTheRosterWaitsForConfirmation) {
+    const QByteArray original = csv({conditionsHeader, "女子,4,生徒04,,,", "男子,3,旧姓03,,,", "市松模様,,,,,"});
+    writeFile(conditionsFile(), original);
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *shown = d->findChild<QLabel *>(QStringLiteral("PendingConditions"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), QStringLiteral("名簿と名前が合わないため使っていない条件:\n男子: 3 旧姓03"));
+        EXPECT_EQ(gendersShown(d), QStringLiteral("・・・女・・・・・・・・"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()), original);
+
+    // With the only gender in force taken away, the pattern has none, however
+    // many wait; confirming brings them in.
+    inConditionsDialog([&](QDialog *d) {
+        auto *note = d->findChild<QLabel *>(QStringLiteral("PatternNote"));
+        auto *confirm = d->findChild<QCheckBox *>(QStringLiteral("ConfirmPending"));
+        ASSERT_TRUE(note && confirm);
+        genderOf(d, 4)->setCurrentText(QString());
+        EXPECT_EQ(note->text(), noGenderNote);
+        confirm->setChecked(true);
+        EXPECT_EQ(note->text(), QString());
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()), csv({conditionsHeader, "男子,3,生徒03,,,", "市松模様,,,,,"}));
+    inConditionsDialog([&](QDialog *d) {
+        EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("PendingConditions")), nullptr);
+        EXPECT_EQ(gendersShown(d), QStringLiteral("・・男・・・・・・・・・"));
+        press(d, QDialogButtonBox::Cancel);
+    });
+}
 
 // ---- Files the program cannot use ----
 

@@ -394,6 +394,134 @@ TEST_F(PlanModel, StudentsWhoSitTogetherComeOutUniformly) {
     both.together = {{1, 2, false}};
     EXPECT_EQ(conditionsinforce::examine(students, layout, 8, both).verdict, SeatingPlan::Verdict::Possible);
     students.setSeat(1, SeatNumber(1));
-    const SeatingPlan held(students, layout, 8, DrawConditions{{}, {}, {}, {}, {{1, 2, true}}});
+    DrawConditions together;
+    together.together = {{1, 2, true}};
+    const SeatingPlan held(students, layout, 8, together);
     EXPECT_EQ(held.seatsFor(2), std::vector<SeatNumber>{layout.deskMate(SeatNumber(1))});
+}
+
+// Boys and girls: every pattern, with numbers that fit and numbers that do
+// not, alone and with other conditions. A seating keeps a pattern where it
+// breaks at no more places than the fewest the numbers allow.
+TEST_F(PlanModel, PatternsOfBoysAndGirlsComeOutUniformly) {
+    using G = DrawConditions::Gender;
+    using P = DrawConditions::Pattern;
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    // Colours of a seat under one way of laying each pattern: 1 boy, 2 girl.
+    const auto breaks = [&](P pattern, const std::vector<G> &genders, const std::vector<SeatNumber> &s,
+                            const std::map<std::int32_t, G> &kept) {
+        int fewest = 1 << 20;
+        for (int way = 0; way < 2; ++way) {
+            int count = 0;
+            for (size_t k = 0; k < s.size(); ++k) {
+                const Position p = layout.position(s[k]);
+                const G g = genders[k];
+                if (g == G::Unset)
+                    continue;
+                G seat = G::Unset;
+                if (pattern == P::Checker)
+                    seat = (p.col + p.row) % 2 == way ? G::Boy : G::Girl;
+                else if (pattern == P::Columns)
+                    seat = p.col % 2 == way ? G::Boy : G::Girl;
+                else if (pattern == P::Kept && kept.count(s[k].value()))
+                    seat = kept.at(s[k].value());
+                count += seat != G::Unset && seat != g;
+            }
+            if (pattern == P::DeskPairs) {
+                count = 0;
+                for (size_t a = 0; a < s.size(); ++a)
+                    for (size_t b = a + 1; b < s.size(); ++b)
+                        count += genders[a] != G::Unset && genders[a] == genders[b]
+                                 && sameDesk(layout.position(s[a]), layout.position(s[b]));
+            }
+            fewest = std::min(fewest, count);
+        }
+        return fewest;
+    };
+    const G B = G::Boy;
+    const G W = G::Girl;
+    const G U = G::Unset;
+    // Beside the pattern, as the case asks: s2 in the front row, s5 and s6
+    // apart, s1 and s4 together (at one desk, or near).
+    enum Others { Alone, Near, Desk };
+    struct Case {
+        const char *name;
+        P pattern;
+        std::vector<G> genders;
+        int breaks; // the fewest the numbers allow
+        Others others;
+    };
+    const Case cases[] = {
+        {"checker, some not set", P::Checker, {B, B, B, B, W, W, W, U}, 0, Near},
+        {"checker, a boy too many", P::Checker, {B, B, B, B, B, W, W, W}, 1, Near},
+        {"pairs", P::DeskPairs, {B, B, B, B, W, W, W, W}, 0, Near},
+        {"pairs, two boys too many", P::DeskPairs, {B, B, B, B, B, W, W, W}, 1, Desk},
+        {"columns", P::Columns, {B, W, B, W, B, W, U, U}, 0, Near},
+        {"kept", P::Kept, {B, W, B, W, W, B, B, W}, 0, Alone},
+    };
+    const std::map<std::int32_t, G> kept = {{1, B}, {2, B}, {3, W}, {4, W}, {5, W}, {6, W}, {7, B}};
+    std::uint32_t seed = 100;
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        emptySeats();
+        DrawConditions c;
+        c.pattern = t.pattern;
+        for (size_t k = 0; k < t.genders.size(); ++k)
+            c.genders.push_back({static_cast<int>(k) + 1, t.genders[k]});
+        if (t.pattern == P::Kept)
+            c.keptSeats = kept;
+        if (t.others != Alone) {
+            c.front = {{2, 1}};
+            c.pairs = {{5, 6, DrawConditions::Apart::Near, false}};
+            c.together = {{1, 4, t.others == Desk}};
+        }
+        EXPECT_EQ(SeatingPlan(students, layout, 8, c).patternShortfall().breaks, t.breaks);
+        auto keepsAll = [&](const std::vector<SeatNumber> &s) {
+            const auto at = [&](int row) { return layout.position(s[static_cast<size_t>(row - 1)]); };
+            return breaks(t.pattern, t.genders, s, kept) <= t.breaks
+                   && (t.others == Alone
+                       || (at(2).row == 0 && !near(at(5), at(6))
+                           && (t.others == Desk ? sameDesk(at(1), at(4)) : near(at(1), at(4)))));
+        };
+        drawnUniformly(c, keepsAll, 8, ++seed);
+    }
+}
+
+// What the teacher is told where the numbers do not fit, and a pattern no
+// seating can keep together with the other conditions.
+TEST_F(PlanModel, APatternThatCannotHoldEverywhereSaysWhereAndWhy) {
+    using G = DrawConditions::Gender;
+    using P = DrawConditions::Pattern;
+    markNoSeat({{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {4, 6}, {5, 6}});
+    classOf(40);
+    DrawConditions c;
+    for (int r = 1; r <= 40; ++r)
+        c.genders.push_back({r, r <= 22 ? G::Boy : G::Girl});
+    const std::pair<P, QString> notes[] = {
+        {P::Checker, QStringLiteral("男子が2人多いため、2席は男女の並びになりません")},
+        {P::Columns, QStringLiteral("男子が2人多いため、2席は男女の並びになりません")},
+        {P::DeskPairs, QStringLiteral("男子が2人多いため、2組の机は男女のペアになりません")},
+    };
+    for (const auto &[pattern, note] : notes) {
+        c.pattern = pattern;
+        const SeatingPlan plan(students, layout, layout.seatCount(), c);
+        EXPECT_EQ(conditionsinforce::patternNote(plan, pattern), note);
+        rng::seed(7);
+        const std::vector<SeatNumber> seating = plan.drawSeating();
+        ASSERT_EQ(seating.size(), 40u);
+        EXPECT_TRUE(plan.keeps(seating));
+    }
+    // Even numbers: no note.
+    for (int r = 1; r <= 40; ++r)
+        c.genders[static_cast<size_t>(r - 1)].gender = r % 2 ? G::Boy : G::Girl;
+    c.pattern = P::Checker;
+    EXPECT_EQ(conditionsinforce::patternNote(SeatingPlan(students, layout, layout.seatCount(), c), P::Checker), QString());
+
+    // Two boys who must share a desk under 男女ペア.
+    c.pattern = P::DeskPairs;
+    c.together = {{1, 3, true}};
+    const conditionsinforce::Finding f = conditionsinforce::examine(students, layout, layout.seatCount(), c);
+    EXPECT_EQ(f.verdict, SeatingPlan::Verdict::Impossible);
+    EXPECT_EQ(f.conflict, QStringLiteral("男女の並びとほかの条件を両方満たす座り方がありません"));
 }
