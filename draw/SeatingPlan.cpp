@@ -18,6 +18,16 @@ constexpr int anywhere = 4;
 
 SeatingPlan::Effort spent;
 
+// How many ways to choose k of n.
+std::int32_t choose(int n, int k) {
+    if (k < 0 || k > n)
+        return 0;
+    std::int64_t c = 1;
+    for (int i = 1; i <= k; ++i)
+        c = c * (n - k + i) / i;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(c, std::int64_t(1) << 30));
+}
+
 bool relatedPositions(Position a, Position b, bool near) {
     if (a.isNone() || b.isNone() || a == b)
         return false;
@@ -181,7 +191,11 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
         order.push_back(k);
     // Front students first, then back students, then the rest; under a
     // pattern, within each the boys, then the girls, then the others.
-    const auto genderRank = [&](size_t k) { return gender[k] == 0 ? 3 : gender[k]; };
+    // A gender that may have to sit anywhere comes after those kept to
+    // their colour, which leave it the seats it needs.
+    const auto genderRank = [&](size_t k) {
+        return gender[k] == 0 ? 4 : anywhereToo[static_cast<size_t>(gender[k])] ? 3 : gender[k];
+    };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const size_t x = static_cast<size_t>(a);
         const size_t y = static_cast<size_t>(b);
@@ -262,41 +276,33 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
                 if (const char c = colour[static_cast<size_t>(j)][static_cast<size_t>(b)]; c == 0 || c == g)
                     fits[g][static_cast<size_t>(unitOf[static_cast<size_t>(j)])][static_cast<size_t>(b)] |= Mask(1) << j;
     }
-    // Whether a gender may have to sit anywhere under some way: where it
-    // outnumbers its seats and the pattern may still break.
-    int leastHeld = 0;
-    int fewestSeats[3] = {0, 0, 0};
-    int counted[3] = {0, 0, 0};
-    for (size_t u = 0; u < units; ++u) {
-        int held = 1 << 20;
-        int seatsOf[3] = {1 << 20, 1 << 20, 1 << 20};
-        for (int b = 0; b < 2; ++b) {
-            if (!((ways[u] >> b) & 1))
-                continue;
-            held = std::min(held, heldBreaks[u][static_cast<size_t>(b)]);
-            for (int g = 1; g <= 2; ++g) {
-                int own = 0;
-                for (int j = 0; j < m; ++j)
-                    own += unitOf[static_cast<size_t>(j)] == static_cast<int>(u)
-                           && colour[static_cast<size_t>(j)][static_cast<size_t>(b)] == g;
-                seatsOf[g] = std::min(seatsOf[g], own);
-            }
-        }
-        leastHeld += held;
-        fewestSeats[1] += seatsOf[1];
-        fewestSeats[2] += seatsOf[2];
-    }
-    for (int k = 0; k < n; ++k)
-        ++counted[static_cast<int>(gender[static_cast<size_t>(k)])];
-    const bool anywhereToo[3] = {true, leastHeld < allowance && counted[1] > fewestSeats[1],
-                                 leastHeld < allowance && counted[2] > fewestSeats[2]};
     bound.assign(static_cast<size_t>(n), 0);
     for (size_t o = 0; o < order.size(); ++o) {
         const size_t k = static_cast<size_t>(order[o]);
         const int g = gender[k];
         int most = 0;
-        if (anywhereToo[g]) {
+        if (anywhereToo[static_cast<size_t>(g)]) {
             most = std::popcount(bandOf[k]);
+        } else if (g == extraGender) {
+            // Its colour's seats and, of the other colour, no more than the
+            // breaks left.
+            for (int b = 0; b < 2; ++b)
+                if ((ways[0] >> b) & 1)
+                    most = std::max(most, std::popcount(bandOf[k] & fits[g][0][static_cast<size_t>(b)])
+                                              + std::min(extraLeft[static_cast<size_t>(b)],
+                                                         std::popcount(bandOf[k] & ~fits[g][0][static_cast<size_t>(b)]
+                                                                       & bandMask[anywhere])));
+        } else if (extraGender != 0) {
+            // Its colour's seats less those the other gender's extra
+            // students take, as many as lie outside the student's rows at most.
+            for (int b = 0; b < 2; ++b) {
+                if (!((ways[0] >> b) & 1))
+                    continue;
+                const Mask own = fits[g][0][static_cast<size_t>(b)];
+                const int outside = std::popcount(own & ~bandOf[k] & bandMask[anywhere]);
+                most = std::max(most, std::popcount(bandOf[k] & own)
+                                          - std::max(0, extraLeft[static_cast<size_t>(b)] - outside));
+            }
         } else {
             for (size_t u = 0; u < units; ++u) {
                 int best = 0;
@@ -306,9 +312,16 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
                 most += best;
             }
         }
+        // The students before whose seats lie within this student's for
+        // certain, under every way of laying the pattern: those of the same
+        // colour within the student's rows, and for a student who may sit
+        // anywhere in their rows, everyone within them. A student seated
+        // beside a partner sits anywhere in the room.
+        const bool anyColour = g == 0 || alwaysAnywhere[static_cast<size_t>(g)];
         for (size_t e = 0; e < o; ++e) {
             const size_t before = static_cast<size_t>(order[e]);
-            if (anchor[before] < 0 && (g == 0 || gender[before] == g) && (bandOf[before] & ~bandOf[k]) == 0)
+            const Mask within = anchor[before] < 0 ? bandOf[before] : bandMask[anywhere];
+            if ((anyColour || gender[before] == g) && (within & ~bandOf[k]) == 0)
                 --most;
         }
         bound[k] = most;
@@ -450,6 +463,95 @@ void SeatingPlan::buildPattern(const Roster &roster, const SeatLayout &layout, i
         for (size_t b = 0; b < 2; ++b)
             if (heldBreaks[u][b] > allowance)
                 ways[u] &= static_cast<char>(~(1 << b));
+    // Where one pattern covers the room, a way that leaves more students
+    // beyond their colour's seats than it may still break is out too: no
+    // seating keeps it, and its seats would only loosen every pick's bound.
+    if (units == 1)
+        for (size_t b = 0; b < 2; ++b) {
+            int seatsOf[3] = {0, 0, 0};
+            for (size_t j = 0; j < m; ++j)
+                ++seatsOf[static_cast<int>(colour[j][b])];
+            const int over = std::max(0, boys - seatsOf[1]) + std::max(0, girls - seatsOf[2]);
+            if (heldBreaks[0][b] + std::max(0, over - seatsOf[0]) > allowance)
+                ways[0] &= static_cast<char>(~(1 << b));
+        }
+    // Whether a gender may have to sit anywhere under some way: where it
+    // outnumbers its seats and the pattern may still break.
+    int leastHeld = 0;
+    int fewestSeats[3] = {0, 0, 0};
+    for (size_t u = 0; u < units; ++u) {
+        int held = 1 << 20;
+        int seatsOf[3] = {1 << 20, 1 << 20, 1 << 20};
+        for (int b = 0; b < 2; ++b) {
+            if (!((ways[u] >> b) & 1))
+                continue;
+            held = std::min(held, heldBreaks[u][static_cast<size_t>(b)]);
+            for (int g = 1; g <= 2; ++g) {
+                int own = 0;
+                for (size_t j = 0; j < m; ++j)
+                    own += unitOf[j] == static_cast<int>(u) && colour[j][static_cast<size_t>(b)] == g;
+                seatsOf[g] = std::min(seatsOf[g], own);
+            }
+        }
+        leastHeld += held;
+        fewestSeats[1] += seatsOf[1];
+        fewestSeats[2] += seatsOf[2];
+    }
+    anywhereToo = {true, leastHeld < allowance && boys > fewestSeats[1], leastHeld < allowance && girls > fewestSeats[2]};
+    // And whether it sits anywhere under every way.
+    int mostHeld = 0;
+    int mostSeats[3] = {0, 0, 0};
+    for (size_t u = 0; u < units; ++u) {
+        int held = 0;
+        int seatsOf[3] = {0, 0, 0};
+        for (int b = 0; b < 2; ++b) {
+            if (!((ways[u] >> b) & 1))
+                continue;
+            held = std::max(held, heldBreaks[u][static_cast<size_t>(b)]);
+            for (int g = 1; g <= 2; ++g) {
+                int own = 0;
+                for (size_t j = 0; j < m; ++j)
+                    own += unitOf[j] == static_cast<int>(u) && colour[j][static_cast<size_t>(b)] == g;
+                seatsOf[g] = std::max(seatsOf[g], own);
+            }
+        }
+        mostHeld += held;
+        mostSeats[1] += seatsOf[1];
+        mostSeats[2] += seatsOf[2];
+    }
+    alwaysAnywhere = {true, mostHeld < allowance && boys > mostSeats[1], mostHeld < allowance && girls > mostSeats[2]};
+
+    // Where one pattern covers the room, every seat coloured, and under
+    // every way one gender outnumbers its seats by just the breaks left:
+    // those students take that many seats of the other colour, chosen
+    // first. Each gender then keeps to seats of its own.
+    if (units != 1 || either != 0)
+        return;
+    int extra = 0;
+    for (int b = 0; b < 2; ++b) {
+        if (!((ways[0] >> b) & 1))
+            continue;
+        int seatsOf[3] = {0, 0, 0};
+        for (size_t j = 0; j < m; ++j)
+            ++seatsOf[static_cast<int>(colour[j][static_cast<size_t>(b)])];
+        const int left = allowance - heldBreaks[0][static_cast<size_t>(b)];
+        const int counts[3] = {0, boys, girls};
+        // A way that may break the pattern no more keeps both to their colours.
+        if (left == 0)
+            continue;
+        int g = 0;
+        for (int x = 1; x <= 2; ++x)
+            if (counts[x] - seatsOf[x] == left && counts[3 - x] <= seatsOf[3 - x])
+                g = x;
+        if (g == 0 || (extra != 0 && extra != g))
+            return;
+        extra = g;
+        extraLeft[b] = left;
+        extraChoices = std::max(extraChoices, choose(seatsOf[3 - g], left));
+    }
+    extraGender = extra;
+    if (extra != 0)
+        anywhereToo[static_cast<size_t>(extra)] = alwaysAnywhere[static_cast<size_t>(extra)] = false;
 }
 
 int SeatingPlan::studentOf(int row) const {
@@ -501,6 +603,33 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
         for (int g = 1; g <= 2; ++g)
             if (left == 0 || students[g] <= seatsOf[g])
                 fitsFor[g] = own[g] | own[0];
+        if (extraGender != 0 && left == 0 && extraChoices > 1 && pick(extraChoices) != 0)
+            // This way takes no seats of the other colour: one choice of
+            // none, with the same chance as each choice under the others.
+            return false;
+        if (const int g = extraGender; g != 0 && left > 0) {
+            // The students beyond their colour's seats take as many seats
+            // of the other colour, which every seating that keeps the
+            // pattern gives them: those seats drawn first, uniformly, so
+            // that each gender then keeps to seats of its own.
+            const int other = 3 - g;
+            if (own[0] != 0 || students[g] - seatsOf[g] != left || students[other] > seatsOf[other])
+                return false;
+            std::array<int, 64> pool{};
+            int count = 0;
+            for (Mask m = own[other]; m; m &= m - 1)
+                pool[static_cast<size_t>(count++)] = std::countr_zero(m);
+            // Every way gives each choice the same chance.
+            if (extraChoices > 1 && pick(extraChoices) >= choose(count, left))
+                return false;
+            Mask taken = 0;
+            for (int t = 0; t < left; ++t) {
+                std::swap(pool[static_cast<size_t>(t)], pool[static_cast<size_t>(t + pick(count - t))]);
+                taken |= Mask(1) << pool[static_cast<size_t>(t)];
+            }
+            fitsFor[g] = own[g] | taken;
+            fitsFor[other] = own[other] & ~taken;
+        }
     }
 
     for (const int k : order) {
@@ -562,9 +691,12 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
                 return false;
         }
         if (patternOn) {
+            // A gender kept to its colour never sits on the other in a
+            // seating that keeps the pattern; the other breaks it at most
+            // as often as it may.
             const char g = gender[static_cast<size_t>(k)];
             const char c = colour[static_cast<size_t>(j)][static_cast<size_t>(way[static_cast<size_t>(unitOf[static_cast<size_t>(j)])])];
-            if (g != 0 && c != 0 && c != g && --left < 0)
+            if (g != 0 && (!((fitsFor[static_cast<int>(g)] >> j) & 1) || (c != 0 && c != g && --left < 0)))
                 return false;
         }
         assignment[static_cast<size_t>(k)] = j;

@@ -243,5 +243,13 @@ private:
     std::vector<std::array<int, 2>> heldBreaks; // by unit and way: breaks at held seats
     std::vector<Mask> bandOf;        // by student: the seats their rows give them
     std::vector<int> bound;          // by student: the most seats their pick may have to choose among
+    std::array<bool, 3> anywhereToo{true, true, true}; // by gender: may sit on the other colour under some way
+    std::array<bool, 3> alwaysAnywhere{true, true, true}; // by gender: may do so under every way
+    // The gender whose students beyond its seats take seats of the other
+    // colour chosen first (0: none), by way the breaks left, and the most
+    // ways to choose those seats.
+    int extraGender = 0;
+    std::array<int, 2> extraLeft{};
+    std::int32_t extraChoices = 1;
     PatternShortfall shortfall;
 };

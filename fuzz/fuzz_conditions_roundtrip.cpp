@@ -1,5 +1,6 @@
 // Any conditions the dialog can make (front and back seats of one to three
-// rows, pairs of two students apart or together, everyone moving) read back
+// rows, pairs of two students apart or together, everyone moving, genders
+// and a pattern of boys and girls) read back
 // from their file as they were.
 #include "FuzzText.h"
 #include "conditions/SeatConditions.h"
@@ -35,10 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         c.together.push_back(t);
     }
     c.everyoneMoves = in.ConsumeBool();
+    for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n)
+        c.genders.push_back({attendance(in), cellText(in),
+                             in.ConsumeBool() ? SeatConditions::Gender::Boy : SeatConditions::Gender::Girl});
+    c.pattern = static_cast<SeatConditions::Pattern>(in.ConsumeIntegralInRange(0, 4));
     QString problem;
     const std::optional<SeatConditions> read = SeatConditions::parse(c.bytes(), problem);
     if (!read || read->front != c.front || read->back != c.back || read->apart != c.apart
-        || read->together != c.together || read->everyoneMoves != c.everyoneMoves)
+        || read->together != c.together || read->everyoneMoves != c.everyoneMoves || read->genders != c.genders
+        || read->pattern != c.pattern)
         std::abort();
     return 0;
 }

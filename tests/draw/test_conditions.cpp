@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -331,4 +333,99 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(session().record().back().note.toUnicode(), QStringLiteral("前の席: 3(1行)"));
+}
+
+// A class of 40 with every kind of condition at once: a checkerboard of
+// boys and girls with a boy too many, two supporters, back and front seats,
+// a pair apart, everyone moving and five rounds of desk-mates. Every change
+// keeps every condition, and the pattern breaks at no more seats than the
+// draw page said before the first Start.
+TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
+    createWindow();
+    keepSeats(40); // columns 0 to 4, every row
+    SeatLayout layout;
+    for (int r = 0; r < layout::rows; ++r)
+        layout.setCell(5, r, noSeatMark());
+    layout.renumber();
+    const std::set<std::pair<int, int>> mates = writeHistory(40, 5, layout);
+    // The last round's seats, which no student draws again.
+    std::map<int, int> lastSeat;
+    {
+        QString problem;
+        const std::optional<ClassHistory> history = ClassHistory::parse(readFile(historyFile()), problem);
+        ASSERT_TRUE(history);
+        for (const ClassHistory::Seat &s : history->rounds().back().seats)
+            lastSeat[s.attendance.toUnicode().toInt()] = s.seat.value();
+    }
+    const auto name = [](int n) { return QStringLiteral("生徒%1").arg(n, 2, 10, QLatin1Char('0')); };
+    // Boys are the odd attendance numbers and 40: 21 boys, 19 girls.
+    const auto isBoy = [](int n) { return n % 2 == 1 || n == 40; };
+    // A boy and a girl who never shared a desk, to share one now.
+    int supporter = 5;
+    while (mates.count({supporter, supporter + 1}))
+        supporter += 2;
+    const int helped = supporter + 1;
+    QStringList lines = {QStringLiteral("前の席,3,生徒03,,,1"),        QStringLiteral("前の席,17,生徒17,,,2"),
+                         QStringLiteral("後ろの席,9,生徒09,,,1"),      QStringLiteral("後ろの席,12,生徒12,,,2"),
+                         QStringLiteral("離す,1,生徒01,2,生徒02,"),     QStringLiteral("近くにする,7,生徒07,8,生徒08,"),
+                         QStringLiteral("全員が席を移動,,,,,")};
+    lines << QStringLiteral("同じ机にする,%1,%2,%3,%4,").arg(supporter).arg(name(supporter)).arg(helped).arg(name(helped));
+    for (int n = 1; n <= 40; ++n)
+        lines << QStringLiteral("%1,%2,%3,,,").arg(isBoy(n) ? QStringLiteral("男子") : QStringLiteral("女子")).arg(n).arg(name(n));
+    lines << QStringLiteral("市松模様,,,,,");
+    writeConditions(lines);
+    ASSERT_TRUE(openRoster(classOf(40)).isEmpty()) << "the class files read without a warning";
+    form().CB_tonari->setChecked(true);
+    child<QSpinBox>(form(), "SpinBox_Rounds")->setValue(5);
+    clickTab(1);
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+
+    // Told before the first Start, on the teacher's page alone.
+    const QString note = QStringLiteral("男子が1人多いため、1席は男女の並びになりません");
+    auto *notice = child<QLabel>(form(), "Label_Fairness");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), note);
+    form().showProjector();
+    ASSERT_NE(visibleProjector(form()), nullptr);
+    for (const QLabel *label : visibleProjector(form())->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("男"))) << label->objectName().toStdString();
+    form().closeProjector();
+    EXPECT_TRUE(session().record().back().note.toUnicode().contains(
+        QStringLiteral("男女の並び: 市松模様（男子21人 女子19人 崩れ1）")));
+
+    // A seat's colour under the checkerboard: column and row ranks (every
+    // column 0 to 4 and every row hold seats).
+    const auto boySeat = [&](Position p, int way) { return (p.col + p.row) % 2 == way; };
+    for (int change = 0; change < 4; ++change) {
+        SCOPED_TRACE(change);
+        for (int row = 1; row <= 40; ++row)
+            setSeat(row, QString());
+        form().Button6->click();
+        const QStringList boxes = drawAll();
+        ASSERT_EQ(status(), completeText);
+        EXPECT_EQ(boxes.size(), 40) << "no stop was refused or lost";
+        EXPECT_EQ(where(3).row, 0);
+        EXPECT_LE(where(17).row, 1);
+        EXPECT_EQ(where(9).row, 7);
+        EXPECT_GE(where(12).row, 6);
+        const auto nearby = [](Position a, Position b) {
+            return std::abs(a.col - b.col) <= 1 && std::abs(a.row - b.row) <= 1;
+        };
+        EXPECT_FALSE(nearby(where(1), where(2)));
+        EXPECT_TRUE(where(supporter).row == where(helped).row && where(supporter).col / 2 == where(helped).col / 2);
+        EXPECT_TRUE(nearby(where(7), where(8)));
+        int fewest = 40;
+        for (int way = 0; way < 2; ++way) {
+            int broken = 0;
+            for (int n = 1; n <= 40; ++n)
+                broken += boySeat(where(n), way) != isBoy(n);
+            fewest = std::min(fewest, broken);
+        }
+        EXPECT_LE(fewest, 1) << "the pattern breaks at more seats than said";
+        for (int n = 1; n <= 40; ++n)
+            EXPECT_NE(seatOf(n).toInt(), lastSeat[n]) << n << " drew the seat of the last change";
+        for (const auto &[a, b] : mates)
+            EXPECT_FALSE(where(a).row == where(b).row && where(a).col / 2 == where(b).col / 2)
+                << a << " and " << b << " share a desk again";
+    }
 }

@@ -453,6 +453,7 @@ TEST_F(PlanModel, PatternsOfBoysAndGirlsComeOutUniformly) {
         Others others;
     };
     const Case cases[] = {
+        {"columns, a boy too many", P::Columns, {B, B, B, B, B, W, W, W}, 1, Desk},
         {"checker, some not set", P::Checker, {B, B, B, B, W, W, W, U}, 0, Near},
         {"checker, a boy too many", P::Checker, {B, B, B, B, B, W, W, W}, 1, Near},
         {"pairs", P::DeskPairs, {B, B, B, B, W, W, W, W}, 0, Near},
