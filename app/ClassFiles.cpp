@@ -1,7 +1,10 @@
 #include "app/Main.h"
 
+#include "audit/FairnessCheck.h"
 #include "dialogs/ConditionsDialog.h"
 #include "dialogs/HistoryView.h"
+#include "fairness/FairnessDialog.h"
+#include "platform/System.h"
 #include "widgets/Dialogs.h"
 
 #include <QDate>
@@ -45,4 +48,18 @@ void TForm1::ButtonHistoryClick() {
     // written only with the roster.
     HistoryView view(this, *history, [this](int number) { session.removeRound(number); });
     runModal(view);
+}
+
+void TForm1::ButtonFairnessCheckClick() {
+    // The check draws on a copy of the class prepared as the draw would be
+    // now, so that the draw under way, its record and its journal stay as
+    // they are.
+    QString problem;
+    const std::unique_ptr<ClassSession> prepared = audit::preparedCopy(session, problem);
+    if (!prepared) {
+        messageDlg(problem, MsgKind::Information, {MsgButton::Ok});
+        return;
+    }
+    FairnessDialog dialog(this, *prepared, sys::clockSeed());
+    runModal(dialog);
 }

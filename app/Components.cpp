@@ -398,9 +398,13 @@ void TForm1::createSettingsPage() {
     Button_Conditions->setObjectName(QStringLiteral("Button_Conditions"));
     Button_History = button(page, "席替えの履歴...", QRect(232, 478, 137, 25));
     Button_History->setObjectName(QStringLiteral("Button_History"));
+    // Under the settings buttons' third column, clear of the close button above.
+    Button_FairnessCheck = button(page, "公平性の確認...", QRect(375, 478, 137, 25));
+    Button_FairnessCheck->setObjectName(QStringLiteral("Button_FairnessCheck"));
     // Reached with the mouse, like the draw page's extra buttons: the keys
     // walk the page's controls as they always did.
-    for (QWidget *w : std::initializer_list<QWidget *>{SpinBox_Rounds, Button_Conditions, Button_History})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{SpinBox_Rounds, Button_Conditions, Button_History, Button_FairnessCheck})
         w->setFocusPolicy(Qt::ClickFocus);
 
     BitBtn2 = button(page, "閉じる(&C)", QRect(440, 440, 89, 33));

@@ -213,6 +213,8 @@ public:
     // ---- Conditions and the class history ----
     void ButtonConditionsClick();
     void ButtonHistoryClick();
+    // ---- Whether the draw is fair: many seatings drawn beside a fair reference ----
+    void ButtonFairnessCheckClick();
 
     // ---- Printing ----
     ReportSystem *RvSystem1 = nullptr; // the printing service: options, status, preview, printer, PDF
@@ -268,6 +270,7 @@ private:
     QSpinBox *SpinBox_Rounds = nullptr;   // how many past seat changes the neighbour rule looks at
     QPushButton *Button_Conditions = nullptr; // "座席の条件..."
     QPushButton *Button_History = nullptr;    // "席替えの履歴..."
+    QPushButton *Button_FairnessCheck = nullptr; // "公平性の確認..."
     SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
     QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
     QPushButton *Button_Record = nullptr;    // shows the record of the draw

@@ -53,6 +53,7 @@ void TForm1::wireEvents() {
     on(Button_Record, &QPushButton::clicked, &TForm1::ButtonRecordClick);
     on(Button_Conditions, &QPushButton::clicked, &TForm1::ButtonConditionsClick);
     on(Button_History, &QPushButton::clicked, &TForm1::ButtonHistoryClick);
+    on(Button_FairnessCheck, &QPushButton::clicked, &TForm1::ButtonFairnessCheckClick);
     on(StringGrid2, &StringGrid::pasteRequested, &TForm1::StringGrid2PasteRequested);
     // Called inside BitBtn1Click, so its errors end the print command there,
     // in the same guard.

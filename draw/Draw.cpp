@@ -12,6 +12,7 @@ void Draw::prepare(const Roster &roster, int seatCount) {
     planned.reset();
     searchShare = 0;
     conditionsNoteText.clear();
+    tickedRevision = ~0ull;
     formerMates.reset();
     free.clear();
     failure = false;
@@ -23,10 +24,15 @@ void Draw::prepare(const Roster &roster, int seatCount) {
 
 void Draw::keep(const DrawConditions &conditions, const SeatLayout &layout, int seatCount) {
     planned.emplace(Planned{conditions, &layout, seatCount, {}, ~0ull});
+    tickedRevision = ~0ull;
+}
+
+unsigned long long Draw::revisionOf(const Roster &roster) const {
+    return roster.cells().revision() ^ (planned->layout->cells().revision() << 32);
 }
 
 const SeatingPlan &Draw::plan(const Roster &roster) const {
-    const unsigned long long now = roster.cells().revision() ^ (planned->layout->cells().revision() << 32);
+    const unsigned long long now = revisionOf(roster);
     if (planned->revision != now) {
         planned->plan = SeatingPlan(roster, *planned->layout, planned->seatCount, planned->conditions);
         planned->revision = now;
@@ -63,6 +69,10 @@ void Draw::showTurn(const Roster &roster) {
 SeatNumber Draw::tick(const Roster &roster) {
     if (planned) {
         const SeatNumber seat = plan(roster).drawSeat(turn);
+        // The seat of a complete seating that keeps every condition: a stop
+        // on it, with the roster as it stands, needs no search.
+        tickedSeat = seat;
+        tickedRevision = revisionOf(roster);
         const auto at = std::find(free.begin(), free.end(), seat);
         index = seat.isNone() || at == free.end() ? static_cast<std::int32_t>(free.size())
                                                   : static_cast<std::int32_t>(at - free.begin());
@@ -95,8 +105,11 @@ Draw::Stop Draw::stop(const Roster &roster, const SeatLayout &layout, bool neigh
     }
     // Under conditions the seat must still leave a complete seating: the
     // roster may have been edited since the tick.
-    if (planned)
+    if (planned) {
+        if (onShow == tickedSeat && tickedRevision == revisionOf(roster))
+            return Stop::Accepted;
         return plan(roster).allows(turn, onShow) ? Stop::Accepted : Stop::NotYet;
+    }
     // With one seat left the rule gives way.
     if (neighbourRule && refusedByNeighbourRule(roster, layout) && free.size() >= 2)
         return Stop::Refused;

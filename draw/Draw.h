@@ -71,6 +71,8 @@ public:
     // conditions on this layout.
     void keep(const DrawConditions &conditions, const SeatLayout &layout, int seatCount);
     bool underConditions() const { return planned.has_value(); }
+    // The conditions kept since the last preparation; none for the plain draw.
+    const DrawConditions *conditionsKept() const { return planned ? &planned->conditions : nullptr; }
     // The share of ticks (0 to 1) whose seating the search gives instead of
     // rejection (SeatingPlan::searchShare), for the screen to say.
     void setSearchShare(double share) { searchShare = share; }
@@ -85,6 +87,8 @@ public:
     // at; until this is set the roster order stands for the previous
     // seating (the student of row r sat at seat r).
     void setFormerMates(std::vector<std::pair<int, int>> mates) { formerMates = std::move(mates); }
+    // The former desk-mates as set; none while the roster order stands for them.
+    const std::optional<std::vector<std::pair<int, int>>> &formerMatesKept() const { return formerMates; }
     // The one place that answers which free seats the spin may show for the
     // student whose turn it is: the pool, or under conditions the seats that
     // leave a complete seating for everyone after them.
@@ -135,6 +139,7 @@ private:
     // The plan for the roster as it now stands, worked out again after any
     // change of it (a stop, an edit).
     const SeatingPlan &plan(const Roster &roster) const;
+    unsigned long long revisionOf(const Roster &roster) const;
     bool refusedByNeighbourRule(const Roster &roster, const SeatLayout &layout) const;
 
     struct Planned {
@@ -159,4 +164,8 @@ private:
     bool failure = false;
     double searchShare = 0;
     QString conditionsNoteText;
+    // The seat the last tick under conditions drew, and the roster and
+    // layout it was drawn for.
+    SeatNumber tickedSeat;
+    unsigned long long tickedRevision = ~0ull;
 };

@@ -56,6 +56,16 @@ std::uint64_t drawsSinceSeed() {
     return draws;
 }
 
+Snapshot snapshot() {
+    return {seeded, s, draws};
+}
+
+void put(const Snapshot &snapshot) {
+    seeded = snapshot.seed;
+    s = snapshot.state;
+    draws = snapshot.draws;
+}
+
 QString fingerprint(std::uint32_t seed) {
     // Asked for at every tick of the spin: worked out once per seed.
     static std::uint32_t lastSeed = 0;

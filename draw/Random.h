@@ -29,4 +29,17 @@ std::uint64_t drawsSinceSeed();
 // as "1a2b-3c4d" (printf 12345 | sha256sum gives them).
 QString fingerprint(std::uint32_t seed);
 
+// The generator as it stands, to be put back as it was: work that must not
+// move the draw's generator (the fairness check) runs between a snapshot
+// of it and putting it back, drawing from a generator of its own put in
+// its place meanwhile.
+struct Snapshot {
+    std::uint32_t seed = 0;
+    std::uint32_t state = 0;
+    std::uint64_t draws = 0;
+    bool operator==(const Snapshot &) const = default;
+};
+Snapshot snapshot();
+void put(const Snapshot &snapshot);
+
 } // namespace rng

@@ -21,6 +21,7 @@ set(layers
   "projector:widgets session draw roster seats platform"
   "printing:widgets print platform"
   "guide:widgets platform"
+  "fairness:widgets audit platform"
   "resources:")
 set(checked 0)
 set(offenders)
