@@ -140,6 +140,22 @@ void everyKind(Class &k, std::mt19937 &gen) {
         k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
 }
 
+// The same, and each student a boy or a girl (22 to 26 boys) seated in one
+// of the four patterns, chosen at random.
+void everyKindWithPattern(Class &k, std::mt19937 &gen) {
+    everyKind(k, gen);
+    const int boys = 22 + pick(gen, 5);
+    const std::vector<int> rows = shuffledRows(48, gen);
+    for (int i = 0; i < 48; ++i)
+        k.conditions.genders.push_back({rows[static_cast<size_t>(i)],
+                                        i < boys ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl});
+    k.conditions.pattern = static_cast<DrawConditions::Pattern>(1 + pick(gen, 4));
+    const std::vector<int> seats = shuffledRows(48, gen);
+    for (int i = 0; i < 48; ++i)
+        k.conditions.keptSeats[seats[static_cast<size_t>(i)]] =
+            i < boys ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl;
+}
+
 // Twelve students, 0 to 11 here, with a front seat: six in the first row
 // and six in the first two, so that they fill exactly the twelve seats of
 // the first two rows, with twelve pairs among them kept apart.
@@ -294,6 +310,11 @@ void BM_PlanTurnEveryKind(benchmark::State &state) {
 }
 BENCHMARK(BM_PlanTurnEveryKind)->Arg(2'000)->Iterations(1)->Unit(benchmark::kSecond);
 
+void BM_PlanTurnEveryKindWithPattern(benchmark::State &state) {
+    measureTurns(state, static_cast<int>(state.range(0)), everyKindWithPattern);
+}
+BENCHMARK(BM_PlanTurnEveryKindWithPattern)->Arg(2'000)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_PlanTurnSqueezed(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)),
                  [](Class &k, std::mt19937 &gen) { squeezedClass(k, squeezes[0], gen); });
@@ -434,6 +455,40 @@ void BM_PlanWholeDrawsFull(benchmark::State &state) {
     measureWholeDraws(state, [](std::mt19937 &) { return 48; }, fullClass);
 }
 BENCHMARK(BM_PlanWholeDrawsFull)->Arg(3'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Small classes as above, each student a boy or a girl at random (a few
+// not set) seated in one of the four patterns, with back seats, pairs
+// together and everyone moving too.
+void smallClassWithPattern(Class &k, std::mt19937 &gen) {
+    smallClass(k, gen);
+    const int n = k.size();
+    const std::vector<int> rows = shuffledRows(n, gen);
+    if (n >= 4) {
+        k.conditions.back.push_back({rows[0], 1 + pick(gen, 3)});
+        k.conditions.together.push_back({rows[1], rows[2], pick(gen, 2) == 1});
+    }
+    for (int r = 1; r <= n; ++r) {
+        const int g = pick(gen, 10);
+        if (g < 9)
+            k.conditions.genders.push_back({r, g % 2 ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl});
+        if (pick(gen, 2) == 1)
+            k.conditions.leave.push_back({r, SeatNumber(1 + pick(gen, n))});
+    }
+    k.conditions.pattern = static_cast<DrawConditions::Pattern>(1 + pick(gen, 4));
+    for (int s = 1; s <= n; ++s)
+        k.conditions.keptSeats[s] = pick(gen, 2) ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl;
+}
+
+void BM_PlanWholeDrawsPatterns(benchmark::State &state) {
+    measureWholeDraws(state, smallClassSize, smallClassWithPattern);
+}
+BENCHMARK(BM_PlanWholeDrawsPatterns)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Full classes of 48 with every kind of condition and a pattern at once.
+void BM_PlanWholeDrawsEveryKind(benchmark::State &state) {
+    measureWholeDraws(state, [](std::mt19937 &) { return 48; }, everyKindWithPattern);
+}
+BENCHMARK(BM_PlanWholeDrawsEveryKind)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The classic draw of a full class of 48 with the neighbour rule on over one
 // round (the roster order stands for the previous seating): how many stops
