@@ -179,6 +179,55 @@ TEST_F(Audit, WholeSeatingsKeepTheClassFilesConditionsAndComeOutUniformly) {
     EXPECT_EQ(textfile::readAll(rosterFile()), students.bytes());
 }
 
+// Boys and girls on a checkerboard, with a boy too many for its seats: the
+// audit's seatings break it at one seat at most and come out uniformly.
+TEST_F(Audit, ACheckerboardOfBoysAndGirlsComesOutUniformly) {
+    SeatConditions conditions;
+    for (int row = 1; row <= 6; ++row)
+        conditions.genders.push_back({SjisText(QByteArray::number(row)), SjisText("s" + QByteArray::number(row)),
+                                      row <= 4 ? SeatConditions::Gender::Boy : SeatConditions::Gender::Girl});
+    conditions.pattern = SeatConditions::Pattern::Checker;
+    textfile::save(SeatConditions::pathFor(rosterFile()), conditions.bytes());
+    // s1 to s4 are boys, s5 and s6 girls; s6 holds the back right seat.
+    const auto breaks = [&](const std::vector<SeatNumber> &s) {
+        int fewest = 6;
+        for (int way = 0; way < 2; ++way) {
+            int broken = 0;
+            for (size_t i = 0; i < s.size(); ++i) {
+                const Position p = layout.position(s[i]);
+                broken += ((p.col + p.row) % 2 == way) != (i < 4);
+            }
+            fewest = std::min(fewest, broken);
+        }
+        return fewest;
+    };
+    std::map<std::vector<SeatNumber>, int> count;
+    std::vector<SeatNumber> s{SeatNumber(1), SeatNumber(2), SeatNumber(3), SeatNumber(4), SeatNumber(5),
+                              SeatNumber(6)};
+    do
+        if (s[5] == held && breaks(s) <= 1)
+            count[s] = 0;
+    while (std::next_permutation(s.begin(), s.end()));
+    const int valid = static_cast<int>(count.size());
+    ASSERT_GT(valid, 10);
+    const int draws = valid * 100;
+    QString problem;
+    ASSERT_EQ(audit(whole(draws, 9), problem), 0) << problem.toStdString();
+    rostercsv::Fields header;
+    const auto drawn = seatings(header);
+    ASSERT_EQ(drawn.size(), static_cast<size_t>(draws));
+    for (const std::vector<SeatNumber> &seating : drawn) {
+        auto it = count.find(seating);
+        ASSERT_NE(it, count.end()) << "a seating that breaks the pattern at more seats than it must";
+        ++it->second;
+    }
+    const double expected = 100;
+    double chi = 0;
+    for (const auto &[seating, n] : count)
+        chi += (n - expected) * (n - expected) / expected;
+    EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+}
+
 // What is wrong is said in a line, the exit code is not 0, and no output
 // file is written.
 TEST_F(Audit, WhatIsWrongIsSaidAndNothingIsWritten) {
