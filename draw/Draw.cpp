@@ -13,6 +13,7 @@ void Draw::prepare(const Roster &roster, int seatCount) {
     searchShare = 0;
     conditionsNoteText.clear();
     tickedRevision = ~0ull;
+    approximateSeats = 0;
     formerMates.reset();
     free.clear();
     failure = false;
@@ -68,7 +69,10 @@ void Draw::showTurn(const Roster &roster) {
 
 SeatNumber Draw::tick(const Roster &roster) {
     if (planned) {
-        const SeatNumber seat = plan(roster).drawSeat(turn);
+        const SeatingPlan &now = plan(roster);
+        const std::uint64_t searches = SeatingPlan::effort().searches;
+        const SeatNumber seat = now.drawSeat(turn);
+        tickSearched = SeatingPlan::effort().searches != searches;
         // The seat of a complete seating that keeps every condition: a stop
         // on it, with the roster as it stands, needs no search.
         tickedSeat = seat;
@@ -123,6 +127,7 @@ bool Draw::refusedByNeighbourRule(const Roster &roster, const SeatLayout &layout
 }
 
 void Draw::accept(Roster &roster) {
+    approximateSeats += seatIsApproximate();
     shownSinceStop = false;
     running = false;
     roster.setSeat(turn, onShow);
@@ -148,10 +153,17 @@ QString Draw::fairnessText(double share) {
         .arg(percent);
 }
 
+QString Draw::approximateText(int seats) {
+    if (seats <= 0)
+        return {};
+    return QStringLiteral("条件がきびしいため、%1人の席は近似の方法で選びました（完全には公平ではありません）").arg(seats);
+}
+
 DrawScreen Draw::screen() const {
     return {noticeText.isEmpty() ? status : noticeText, onShow.isNone() ? QString() : onShow.text().toUnicode(),
             running ? QStringLiteral("ストップ") : QStringLiteral("スタート"), startEnabled,
             QStringLiteral("乱数の指紋 ") + rng::fingerprint(rng::seedValue()),
-            planned && !failure ? fairnessText(searchShare) : QString(),
+            planned && !failure ? (searchShare > 0 ? fairnessText(searchShare) : approximateText(approximateSeats))
+                                : QString(),
             planned && !failure ? conditionsNoteText : QString()};
 }

@@ -77,6 +77,9 @@ public:
     // rejection (SeatingPlan::searchShare), for the screen to say.
     void setSearchShare(double share) { searchShare = share; }
     void setConditionsNote(const QString &text) { conditionsNoteText = text; }
+    // Whether the seat on show came from a tick whose seating the search
+    // gave, not rejection: a seat not drawn exactly uniformly.
+    bool seatIsApproximate() const { return planned && tickSearched && onShow == tickedSeat; }
     // A copy of the draw goes on with a copy of the roster: the plan is
     // worked out again for that roster, not taken from the one before.
     void forgetPlan() {
@@ -134,6 +137,9 @@ public:
     DrawScreen screen() const;
     // What the screen says of a draw whose ticks search this share of the time.
     static QString fairnessText(double share);
+    // What the screen says where ticks of a draw that was to be exact had
+    // to search after all, for so many of the seats given.
+    static QString approximateText(int seats);
 
 private:
     // The plan for the roster as it now stands, worked out again after any
@@ -168,4 +174,6 @@ private:
     // layout it was drawn for.
     SeatNumber tickedSeat;
     unsigned long long tickedRevision = ~0ull;
+    bool tickSearched = false;
+    int approximateSeats = 0; // seats given this draw that the search chose
 };

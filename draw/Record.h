@@ -32,7 +32,8 @@ struct Event {
     // How often the generator was used since the seed: the moment of a stop.
     // Each spin tick uses it once, and so can more than the ticks of one spin.
     std::uint64_t draws = 0;
-    SjisText note;          // what a failed preparation showed in the status line
+    SjisText note;          // what a failed preparation showed in the status line; 近似 for a
+                            // seat the search chose, not drawn exactly uniformly
     QString className;      // the class the event belongs to (the roster file's base name)
 
     bool operator==(const Event &) const = default;

@@ -398,12 +398,14 @@ ClassSession::Stop ClassSession::stop() {
     // The seat, once decided, goes everywhere as the seat: into the roster
     // (its text for the file), who sits where and the chart.
     const bool inStep = students.cells().revision() == seatsRevision;
+    // A seat the search chose says so in the record.
+    const SjisText approximate = drawing.seatIsApproximate() ? SjisText::lit("近似") : SjisText();
     drawing.accept(students);
     changed = true;
     seatTable.give(out.seat, students, out.row);
     if (inStep)
         seatsRevision = students.cells().revision();
-    recordEvent(drawrecord::Kind::Stop, out.seat);
+    recordEvent(drawrecord::Kind::Stop, out.seat, approximate);
     out.place = room.position(out.seat);
     seatChart.place(out.place, students.cell(roster::nameCol, out.row));
     if (!out.place.isNone())

@@ -317,9 +317,17 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
     EXPECT_TRUE(onScreen->isVisible());
     EXPECT_EQ(onScreen->text(), said);
     form().closeProjector();
-    // Every seat still keeps every condition.
+    // Every seat still keeps every condition; the record marks each seat
+    // the search chose.
     drawAll();
     ASSERT_EQ(status(), completeText);
+    int approximate = 0;
+    for (const drawrecord::Event &e : session().record())
+        if (e.kind == drawrecord::Kind::Stop) {
+            EXPECT_TRUE(e.note.isEmpty() || e.note == sj("近似"));
+            approximate += e.note == sj("近似");
+        }
+    EXPECT_GT(approximate, 0);
     for (const QString &line : apart) {
         const QStringList f = line.split(QLatin1Char(','));
         const Position a = where(f[1].toInt());
