@@ -490,6 +490,51 @@ void BM_PlanWholeDrawsEveryKind(benchmark::State &state) {
 }
 BENCHMARK(BM_PlanWholeDrawsEveryKind)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What the audit costs: whole seatings a second of a class of 48 with every
+// kind of condition and a pattern, drawn as the spin draws them (a tick and
+// a stop a student, as the audit does), against a plain shuffle of the same
+// 48 seats in the same run.
+void BM_AuditSeatingsAgainstShuffle(benchmark::State &state) {
+    const int draws = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::mt19937 gen(5);
+        Class k(48);
+        everyKindWithPattern(k, gen);
+        for (std::uint32_t seed = 6; SeatingPlan(k.students, k.layout, 48, k.conditions).verdict()
+                                     != SeatingPlan::Verdict::Possible;
+             ++seed) {
+            std::mt19937 other(seed);
+            k.conditions = {};
+            everyKindWithPattern(k, other);
+        }
+        rng::seed(7);
+        int deadEnds = 0;
+        auto start = Clock::now();
+        for (int d = 0; d < draws; ++d) {
+            for (int r = 1; r <= 48; ++r)
+                k.students.setSeat(r, SeatNumber());
+            deadEnds += runDraw(k, true).deadEnd;
+        }
+        const double drawMs = msSince(start);
+        std::vector<int> seats(48);
+        std::iota(seats.begin(), seats.end(), 1);
+        const int shuffles = draws * 1000;
+        std::uint64_t sum = 0;
+        start = Clock::now();
+        for (int d = 0; d < shuffles; ++d) {
+            std::shuffle(seats.begin(), seats.end(), gen);
+            sum += static_cast<std::uint64_t>(seats[0]);
+        }
+        const double shuffleMs = msSince(start);
+        benchmark::DoNotOptimize(sum);
+        state.counters["dead_ends"] = deadEnds;
+        state.counters["audit_seatings_per_s"] = draws / (drawMs / 1000);
+        state.counters["shuffles_per_s"] = shuffles / (shuffleMs / 1000);
+        state.counters["audit_over_shuffle"] = (draws / drawMs) / (shuffles / shuffleMs);
+    }
+}
+BENCHMARK(BM_AuditSeatingsAgainstShuffle)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+
 // The classic draw of a full class of 48 with the neighbour rule on over one
 // round (the roster order stands for the previous seating): how many stops
 // it refuses, and how often it has to give way at the last seat.
