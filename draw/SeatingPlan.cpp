@@ -475,51 +475,47 @@ void SeatingPlan::buildPattern(const Roster &roster, const SeatLayout &layout, i
             if (heldBreaks[0][b] + std::max(0, over - seatsOf[0]) > allowance)
                 ways[0] &= static_cast<char>(~(1 << b));
         }
-    // Whether a gender may have to sit anywhere under some way: where it
-    // outnumbers its seats and the pattern may still break.
-    int leastHeld = 0;
-    int fewestSeats[3] = {0, 0, 0};
-    for (size_t u = 0; u < units; ++u) {
-        int held = 1 << 20;
-        int seatsOf[3] = {1 << 20, 1 << 20, 1 << 20};
-        for (int b = 0; b < 2; ++b) {
-            if (!((ways[u] >> b) & 1))
-                continue;
-            held = std::min(held, heldBreaks[u][static_cast<size_t>(b)]);
-            for (int g = 1; g <= 2; ++g) {
-                int own = 0;
-                for (size_t j = 0; j < m; ++j)
-                    own += unitOf[j] == static_cast<int>(u) && colour[j][static_cast<size_t>(b)] == g;
-                seatsOf[g] = std::min(seatsOf[g], own);
-            }
-        }
-        leastHeld += held;
-        fewestSeats[1] += seatsOf[1];
-        fewestSeats[2] += seatsOf[2];
-    }
-    anywhereToo = {true, leastHeld < allowance && boys > fewestSeats[1], leastHeld < allowance && girls > fewestSeats[2]};
-    // And whether it sits anywhere under every way.
-    int mostHeld = 0;
-    int mostSeats[3] = {0, 0, 0};
-    for (size_t u = 0; u < units; ++u) {
+    // Over the ways each unit may be laid, the fewest (or most) breaks at
+    // held seats and free seats of each colour, summed over the units.
+    struct Extremes {
         int held = 0;
-        int seatsOf[3] = {0, 0, 0};
-        for (int b = 0; b < 2; ++b) {
-            if (!((ways[u] >> b) & 1))
-                continue;
-            held = std::max(held, heldBreaks[u][static_cast<size_t>(b)]);
-            for (int g = 1; g <= 2; ++g) {
-                int own = 0;
+        int seats[3] = {0, 0, 0};
+    };
+    const auto extremes = [&](const auto &better) {
+        Extremes sum;
+        for (size_t u = 0; u < units; ++u) {
+            std::optional<Extremes> unit;
+            for (int b = 0; b < 2; ++b) {
+                if (!((ways[u] >> b) & 1))
+                    continue;
+                Extremes e;
+                e.held = heldBreaks[u][static_cast<size_t>(b)];
                 for (size_t j = 0; j < m; ++j)
-                    own += unitOf[j] == static_cast<int>(u) && colour[j][static_cast<size_t>(b)] == g;
-                seatsOf[g] = std::max(seatsOf[g], own);
+                    if (unitOf[j] == static_cast<int>(u))
+                        ++e.seats[static_cast<int>(colour[j][static_cast<size_t>(b)])];
+                if (!unit) {
+                    unit = e;
+                    continue;
+                }
+                unit->held = better(unit->held, e.held);
+                for (int g = 1; g <= 2; ++g)
+                    unit->seats[g] = better(unit->seats[g], e.seats[g]);
             }
+            if (!unit) // no way left: nothing keeps the pattern
+                unit = Extremes{1 << 20, {0, 0, 0}};
+            sum.held += unit->held;
+            for (int g = 1; g <= 2; ++g)
+                sum.seats[g] += unit->seats[g];
         }
-        mostHeld += held;
-        mostSeats[1] += seatsOf[1];
-        mostSeats[2] += seatsOf[2];
-    }
-    alwaysAnywhere = {true, mostHeld < allowance && boys > mostSeats[1], mostHeld < allowance && girls > mostSeats[2]};
+        return sum;
+    };
+    // Whether a gender may have to sit anywhere under some way (where it
+    // outnumbers its seats and the pattern may still break), and whether
+    // under every way.
+    const Extremes low = extremes([](int a, int b) { return std::min(a, b); });
+    const Extremes high = extremes([](int a, int b) { return std::max(a, b); });
+    anywhereToo = {true, low.held < allowance && boys > low.seats[1], low.held < allowance && girls > low.seats[2]};
+    alwaysAnywhere = {true, high.held < allowance && boys > high.seats[1], high.held < allowance && girls > high.seats[2]};
 
     // Where one pattern covers the room, every seat coloured, and under
     // every way one gender outnumbers its seats by just the breaks left:
