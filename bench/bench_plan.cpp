@@ -140,10 +140,24 @@ void everyKind(Class &k, std::mt19937 &gen) {
         k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
 }
 
-// The same, and each student a boy or a girl (22 to 26 boys) seated in one
-// of the four patterns, chosen at random.
+// Every kind of condition at once, lighter than the above (four front and
+// four back seats, six pairs apart, two together, three rounds of history,
+// everyone moving), and each student a boy or a girl (22 to 26 boys)
+// seated in one of the four patterns, chosen at random.
 void everyKindWithPattern(Class &k, std::mt19937 &gen) {
-    everyKind(k, gen);
+    const std::vector<int> some = shuffledRows(48, gen);
+    for (size_t i = 0; i < 4; ++i)
+        k.conditions.front.push_back({some[i], 1 + pick(gen, 3)});
+    for (size_t i = 4; i < 8; ++i)
+        k.conditions.back.push_back({some[i], 1 + pick(gen, 3)});
+    k.addApart(gen, some, 6);
+    for (size_t i = 8; i < 12; i += 2)
+        k.conditions.together.push_back({some[i], some[i + 1], i < 10});
+    for (int round = 0; round < 3; ++round)
+        k.addRound(gen);
+    const std::vector<int> lastSeat = shuffledRows(48, gen);
+    for (int r = 1; r <= 48; ++r)
+        k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
     const int boys = 22 + pick(gen, 5);
     const std::vector<int> rows = shuffledRows(48, gen);
     for (int i = 0; i < 48; ++i)
@@ -488,7 +502,7 @@ BENCHMARK(BM_PlanWholeDrawsPatterns)->Arg(100'000)->Iterations(1)->Unit(benchmar
 void BM_PlanWholeDrawsEveryKind(benchmark::State &state) {
     measureWholeDraws(state, [](std::mt19937 &) { return 48; }, everyKindWithPattern);
 }
-BENCHMARK(BM_PlanWholeDrawsEveryKind)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlanWholeDrawsEveryKind)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 // What the audit costs: whole seatings a second of a class of 48 with every
 // kind of condition and a pattern, drawn as the spin draws them (a tick and
@@ -500,12 +514,18 @@ void BM_AuditSeatingsAgainstShuffle(benchmark::State &state) {
         std::mt19937 gen(5);
         Class k(48);
         everyKindWithPattern(k, gen);
-        for (std::uint32_t seed = 6; SeatingPlan(k.students, k.layout, 48, k.conditions).verdict()
-                                     != SeatingPlan::Verdict::Possible;
+        // The first of these classes that some seating keeps.
+        std::uint32_t seed = 6;
+        for (; seed < 40 && SeatingPlan(k.students, k.layout, 48, k.conditions).verdict()
+                                != SeatingPlan::Verdict::Possible;
              ++seed) {
             std::mt19937 other(seed);
             k.conditions = {};
             everyKindWithPattern(k, other);
+        }
+        if (seed == 40) {
+            state.SkipWithError("no class that some seating keeps");
+            return;
         }
         rng::seed(7);
         int deadEnds = 0;
@@ -533,7 +553,7 @@ void BM_AuditSeatingsAgainstShuffle(benchmark::State &state) {
         state.counters["audit_over_shuffle"] = (draws / drawMs) / (shuffles / shuffleMs);
     }
 }
-BENCHMARK(BM_AuditSeatingsAgainstShuffle)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AuditSeatingsAgainstShuffle)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The classic draw of a full class of 48 with the neighbour rule on over one
 // round (the roster order stands for the previous seating): how many stops
