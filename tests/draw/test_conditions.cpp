@@ -71,6 +71,18 @@ protected:
         return mates;
     }
 
+    // A window whose layout holds 40 seats (columns 0 to 4, every row), and
+    // five past changes of 40 students on it; the former desk-mates.
+    std::set<std::pair<int, int>> classOf40WithFiveRounds() {
+        createWindow();
+        keepSeats(40);
+        SeatLayout layout;
+        for (int r = 0; r < layout::rows; ++r)
+            layout.setCell(5, r, noSeatMark());
+        layout.renumber();
+        return writeHistory(40, 5, layout);
+    }
+
     Position where(int row) { return session().layout().position(SeatNumber(seatOf(row).toInt())); }
 
     // Draws every student through Start, a tick and Stop; answers the boxes' texts.
@@ -83,13 +95,7 @@ protected:
 };
 
 TEST_F(ClassConditions, AClassOf40KeepsFrontSeatsPairsApartAndFiveRoundsOfDeskMates) {
-    createWindow();
-    keepSeats(40); // columns 0 to 4, every row
-    SeatLayout layout;
-    for (int r = 0; r < layout::rows; ++r)
-        layout.setCell(5, r, noSeatMark());
-    layout.renumber();
-    const std::set<std::pair<int, int>> mates = writeHistory(40, 5, layout);
+    const std::set<std::pair<int, int>> mates = classOf40WithFiveRounds();
     writeConditions({QStringLiteral("前の席,3,生徒03,,,1"), QStringLiteral("前の席,17,生徒17,,,1"),
                      QStringLiteral("前の席,22,生徒22,,,2"), QStringLiteral("前の席,40,生徒40,,,2"),
                      QStringLiteral("離す,1,生徒01,2,生徒02,"), QStringLiteral("離す,3,生徒03,17,生徒17,"),
@@ -349,13 +355,7 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
 // keeps every condition, and the pattern breaks at no more seats than the
 // draw page said before the first Start.
 TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
-    createWindow();
-    keepSeats(40); // columns 0 to 4, every row
-    SeatLayout layout;
-    for (int r = 0; r < layout::rows; ++r)
-        layout.setCell(5, r, noSeatMark());
-    layout.renumber();
-    const std::set<std::pair<int, int>> mates = writeHistory(40, 5, layout);
+    const std::set<std::pair<int, int>> mates = classOf40WithFiveRounds();
     // The last round's seats, which no student draws again.
     std::map<int, int> lastSeat;
     {

@@ -107,6 +107,43 @@ protected:
         return layout.position(s[0]).row == 0 && !near;
     }
 
+    // Every seating of the six seats that keeps lists (a predicate of the
+    // test's own), and how often the audit's draws, 100 for each, from this
+    // seed gave it; a drawn seating not listed fails the test.
+    using Counts = std::map<std::vector<SeatNumber>, int>;
+    Counts audited(const std::function<bool(const std::vector<SeatNumber> &)> &keeps, int seed,
+                   rostercsv::Fields &header) {
+        Counts count;
+        std::vector<SeatNumber> s{SeatNumber(1), SeatNumber(2), SeatNumber(3),
+                                  SeatNumber(4), SeatNumber(5), SeatNumber(6)};
+        do
+            if (keeps(s))
+                count[s] = 0;
+        while (std::next_permutation(s.begin(), s.end()));
+        EXPECT_GT(count.size(), 10u);
+        const int draws = static_cast<int>(count.size()) * 100;
+        QString problem;
+        EXPECT_EQ(audit(whole(draws, seed), problem), 0) << problem.toStdString();
+        const auto drawn = seatings(header);
+        EXPECT_EQ(drawn.size(), static_cast<size_t>(draws));
+        for (const std::vector<SeatNumber> &seating : drawn) {
+            auto it = count.find(seating);
+            if (it == count.end()) {
+                ADD_FAILURE() << "a seating that breaks a condition";
+                break;
+            }
+            ++it->second;
+        }
+        return count;
+    }
+    // Chi-square of counts that a uniform draw gives 100 each.
+    static double chiSquare(const Counts &counts) {
+        double chi = 0;
+        for (const auto &[seating, n] : counts)
+            chi += (n - 100.0) * (n - 100.0) / 100.0;
+        return chi;
+    }
+
     QTemporaryDir dir;
     SeatNumber held;
 };
@@ -117,40 +154,16 @@ protected:
 // uniformly over all the seatings that keep them (listed here with a
 // predicate of the test's own); the same seed writes the same file.
 TEST_F(Audit, WholeSeatingsKeepTheClassFilesConditionsAndComeOutUniformly) {
-    std::map<std::vector<SeatNumber>, int> count;
-    std::vector<SeatNumber> s{SeatNumber(1), SeatNumber(2), SeatNumber(3), SeatNumber(4), SeatNumber(5),
-                              SeatNumber(6)};
-    do
-        if (keepsEverything(s))
-            count[s] = 0;
-    while (std::next_permutation(s.begin(), s.end()));
-    const int valid = static_cast<int>(count.size());
-    ASSERT_GT(valid, 10);
-
-    const int draws = valid * 100;
-    QString problem;
-    ASSERT_EQ(audit(whole(draws, 7), problem), 0) << problem.toStdString();
     rostercsv::Fields header;
-    const auto drawn = seatings(header);
+    const Counts count = audited([&](const std::vector<SeatNumber> &s) { return keepsEverything(s); }, 7, header);
     EXPECT_EQ(header, (rostercsv::Fields{"draw", "1", "2", "3", "4", "5", "6"}));
-    ASSERT_EQ(drawn.size(), static_cast<size_t>(draws));
-    for (const std::vector<SeatNumber> &seating : drawn) {
-        auto it = count.find(seating);
-        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
-        ++it->second;
-    }
-    auto chiSquare = [&](const std::map<std::vector<SeatNumber>, int> &counts) {
-        const double expected = static_cast<double>(draws) / valid;
-        double chi = 0;
-        for (const auto &[seating, n] : counts)
-            chi += (n - expected) * (n - expected) / expected;
-        return chi;
-    };
+    const int valid = static_cast<int>(count.size());
+    const int draws = valid * 100;
     EXPECT_LT(chiSquare(count), chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
 
     // The same test finds the bias of a draw that picks each student's seat
     // uniformly among the seats still leading to a valid seating.
-    std::map<std::vector<SeatNumber>, int> biased;
+    Counts biased;
     for (const auto &[seating, n] : count)
         biased[seating] = 0;
     std::mt19937 generator(11);
@@ -169,6 +182,7 @@ TEST_F(Audit, WholeSeatingsKeepTheClassFilesConditionsAndComeOutUniformly) {
     EXPECT_GT(chiSquare(biased), chiSquareLimit(valid - 1));
 
     // The seed fixes every seating; the audit leaves no journal of a draw behind.
+    QString problem;
     const QByteArray first = textfile::readAll(outFile());
     ASSERT_EQ(audit(whole(draws, 7), problem), 0);
     EXPECT_EQ(textfile::readAll(outFile()), first);
@@ -201,31 +215,10 @@ TEST_F(Audit, ACheckerboardOfBoysAndGirlsComesOutUniformly) {
         }
         return fewest;
     };
-    std::map<std::vector<SeatNumber>, int> count;
-    std::vector<SeatNumber> s{SeatNumber(1), SeatNumber(2), SeatNumber(3), SeatNumber(4), SeatNumber(5),
-                              SeatNumber(6)};
-    do
-        if (s[5] == held && breaks(s) <= 1)
-            count[s] = 0;
-    while (std::next_permutation(s.begin(), s.end()));
-    const int valid = static_cast<int>(count.size());
-    ASSERT_GT(valid, 10);
-    const int draws = valid * 100;
-    QString problem;
-    ASSERT_EQ(audit(whole(draws, 9), problem), 0) << problem.toStdString();
     rostercsv::Fields header;
-    const auto drawn = seatings(header);
-    ASSERT_EQ(drawn.size(), static_cast<size_t>(draws));
-    for (const std::vector<SeatNumber> &seating : drawn) {
-        auto it = count.find(seating);
-        ASSERT_NE(it, count.end()) << "a seating that breaks the pattern at more seats than it must";
-        ++it->second;
-    }
-    const double expected = 100;
-    double chi = 0;
-    for (const auto &[seating, n] : count)
-        chi += (n - expected) * (n - expected) / expected;
-    EXPECT_LT(chi, chiSquareLimit(valid - 1)) << valid << " seatings, " << draws << " draws";
+    const Counts count =
+        audited([&](const std::vector<SeatNumber> &s) { return s[5] == held && breaks(s) <= 1; }, 9, header);
+    EXPECT_LT(chiSquare(count), chiSquareLimit(static_cast<int>(count.size()) - 1)) << count.size() << " seatings";
 }
 
 // What is wrong is said in a line, the exit code is not 0, and no output
