@@ -120,24 +120,34 @@ void fullClass(Class &k, std::mt19937 &gen) {
         k.addRound(gen);
 }
 
+// A full class of 48 with every kind of condition at once, so many of each:
+// students with a front seat and with a back seat (1 to 3 rows, at random),
+// pairs kept apart, pairs together, rounds of former desk-mates, and
+// everyone leaving the seat of the last round.
+void ofEveryKind(Class &k, std::mt19937 &gen, size_t front, size_t back, int apart, size_t together, int rounds) {
+    const std::vector<int> rows = shuffledRows(48, gen);
+    for (size_t i = 0; i < front; ++i)
+        k.conditions.front.push_back({rows[i], 1 + pick(gen, 3)});
+    for (size_t i = front; i < front + back; ++i)
+        k.conditions.back.push_back({rows[i], 1 + pick(gen, 3)});
+    k.addApart(gen, rows, apart);
+    // The first half of the pairs together at one double desk, the others near.
+    const size_t first = front + back;
+    for (size_t i = first; i < first + 2 * together; i += 2)
+        k.conditions.together.push_back({rows[i], rows[i + 1], i < first + together});
+    for (int round = 0; round < rounds; ++round)
+        k.addRound(gen);
+    const std::vector<int> lastSeat = shuffledRows(48, gen);
+    for (int r = 1; r <= 48; ++r)
+        k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
+}
+
 // A full class of 48 with every kind of condition at once: 6 students with
 // a front seat and 6 with a back seat (1 to 3 rows, at random), 12 pairs
 // kept apart, 2 pairs at one double desk and 2 near each other, 10 rounds of
 // former desk-mates, and everyone leaving the seat of the last round.
 void everyKind(Class &k, std::mt19937 &gen) {
-    const std::vector<int> rows = shuffledRows(48, gen);
-    for (size_t i = 0; i < 6; ++i)
-        k.conditions.front.push_back({rows[i], 1 + pick(gen, 3)});
-    for (size_t i = 6; i < 12; ++i)
-        k.conditions.back.push_back({rows[i], 1 + pick(gen, 3)});
-    k.addApart(gen, rows, 12);
-    for (size_t i = 12; i < 20; i += 2)
-        k.conditions.together.push_back({rows[i], rows[i + 1], i < 16});
-    for (int round = 0; round < 10; ++round)
-        k.addRound(gen);
-    const std::vector<int> lastSeat = shuffledRows(48, gen);
-    for (int r = 1; r <= 48; ++r)
-        k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
+    ofEveryKind(k, gen, 6, 6, 12, 4, 10);
 }
 
 // Every kind of condition at once, lighter than the above (four front and
@@ -145,19 +155,7 @@ void everyKind(Class &k, std::mt19937 &gen) {
 // everyone moving), and each student a boy or a girl (22 to 26 boys)
 // seated in one of the four patterns, chosen at random.
 void everyKindWithPattern(Class &k, std::mt19937 &gen) {
-    const std::vector<int> some = shuffledRows(48, gen);
-    for (size_t i = 0; i < 4; ++i)
-        k.conditions.front.push_back({some[i], 1 + pick(gen, 3)});
-    for (size_t i = 4; i < 8; ++i)
-        k.conditions.back.push_back({some[i], 1 + pick(gen, 3)});
-    k.addApart(gen, some, 6);
-    for (size_t i = 8; i < 12; i += 2)
-        k.conditions.together.push_back({some[i], some[i + 1], i < 10});
-    for (int round = 0; round < 3; ++round)
-        k.addRound(gen);
-    const std::vector<int> lastSeat = shuffledRows(48, gen);
-    for (int r = 1; r <= 48; ++r)
-        k.conditions.leave.push_back({r, SeatNumber(lastSeat[static_cast<size_t>(r - 1)])});
+    ofEveryKind(k, gen, 4, 4, 6, 2, 3);
     const int boys = 22 + pick(gen, 5);
     const std::vector<int> rows = shuffledRows(48, gen);
     for (int i = 0; i < 48; ++i)

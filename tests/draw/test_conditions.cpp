@@ -85,6 +85,15 @@ protected:
 
     Position where(int row) { return session().layout().position(SeatNumber(seatOf(row).toInt())); }
 
+    // The seats of this many students emptied and the draw prepared again,
+    // then drawn whole; answers the boxes' texts.
+    QStringList drawAgain(int students) {
+        for (int row = 1; row <= students; ++row)
+            setSeat(row, QString());
+        form().Button6->click();
+        return drawAll();
+    }
+
     // Draws every student through Start, a tick and Stop; answers the boxes' texts.
     QStringList drawAll() {
         QStringList texts;
@@ -124,10 +133,7 @@ TEST_F(ClassConditions, AClassOf40KeepsFrontSeatsPairsApartAndFiveRoundsOfDeskMa
 
     for (int change = 0; change < 6; ++change) {
         SCOPED_TRACE(change);
-        for (int row = 1; row <= 40; ++row)
-            setSeat(row, QString());
-        form().Button6->click();
-        const QStringList boxes = drawAll();
+        const QStringList boxes = drawAgain(40);
         ASSERT_EQ(status(), completeText);
         EXPECT_EQ(boxes.size(), 40) << "no stop was refused or lost";
         EXPECT_FALSE(boxes.contains(refusalText));
@@ -406,10 +412,7 @@ TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
     const auto boySeat = [&](Position p, int way) { return (p.col + p.row) % 2 == way; };
     for (int change = 0; change < 4; ++change) {
         SCOPED_TRACE(change);
-        for (int row = 1; row <= 40; ++row)
-            setSeat(row, QString());
-        form().Button6->click();
-        const QStringList boxes = drawAll();
+        const QStringList boxes = drawAgain(40);
         ASSERT_EQ(status(), completeText);
         EXPECT_EQ(boxes.size(), 40) << "no stop was refused or lost";
         EXPECT_EQ(where(3).row, 0);
