@@ -5,6 +5,7 @@
 #include "draw/NeighbourRule.h"
 #include "projector/Projector.h"
 #include "widgets/Dialogs.h"
+#include "widgets/PreparationProgress.h"
 #include "widgets/StringGrid.h"
 #include "widgets/TextList.h"
 
@@ -35,6 +36,22 @@ void TForm1::Jyunbi() {
         showDrawState();
     });
     takeNeighbourRule();
+    // Under tight conditions the preparation may take a while: a bar shows
+    // it, with 「中止」, and the spin waits meanwhile.
+    PreparationProgress progress(this, QStringLiteral("くじを準備しています…"));
+    bool spinWaits = false;
+    session.setPreparationProgress([&](int done, int of) {
+        if (Timer1->isActive()) {
+            Timer1->stop();
+            spinWaits = true;
+        }
+        return progress.step(done, of);
+    });
+    const auto waited = qScopeGuard([&] {
+        session.setPreparationProgress({});
+        if (spinWaits)
+            Timer1->start();
+    });
     const ClassSession::Preparation found = session.prepare(preparationKind, QDate::currentDate());
     using Outcome = ClassSession::Preparation::Outcome;
     if (found.seatFault)

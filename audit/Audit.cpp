@@ -99,7 +99,12 @@ std::optional<std::vector<SjisText>> drawWhole(const ClassSession &session) {
     Roster students;
     students.read(session.roster().bytes());
     Draw draw = session.draw();
+    // Each seating is drawn afresh: where the preparation drew an exact
+    // first seating, so does each copy.
+    const bool exactStart = draw.exactAtHand();
     draw.forgetPlan();
+    if (exactStart)
+        draw.seekExactStart(students, static_cast<long>(SeatingPlan::rejectionBudget) * ClassSession::exactStartSlices);
     const bool rule = session.neighbourOptions().on;
     int ticks = 0;
     while (!draw.pool().empty() && students.isWithoutSeat(draw.turnRow())) {

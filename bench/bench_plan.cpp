@@ -6,6 +6,7 @@
 #include "roster/Roster.h"
 #include "seats/NoSeatMark.h"
 #include "seats/SeatLayout.h"
+#include "session/ClassSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -349,14 +350,20 @@ struct Outcome {
     int refused = 0;
     bool gaveWay = false; // the rule gave way at the last seat
     bool deadEnd = false;
+    bool exactStart = true; // the draw began from a seating drawn exactly, or needed none
 };
 
 Outcome runDraw(Class &k, bool underConditions) {
     Draw draw;
     draw.prepare(k.students, k.size());
-    if (underConditions)
-        draw.keep(k.conditions, k.layout, k.size());
     Outcome out;
+    if (underConditions) {
+        draw.keep(k.conditions, k.layout, k.size());
+        // As the preparation does where a tick's tries may find no seating.
+        if (SeatingPlan(k.students, k.layout, k.size(), k.conditions).searchShare() > 0)
+            out.exactStart = draw.seekExactStart(
+                k.students, static_cast<long>(SeatingPlan::rejectionBudget) * ClassSession::exactStartSlices);
+    }
     while (k.students.isWithoutSeat(draw.turnRow())) {
         draw.start();
         const bool shown = !draw.tick(k.students).isNone();
@@ -422,7 +429,7 @@ template <typename Size, typename Make>
 void measureWholeDraws(benchmark::State &state, Size size, Make make) {
     const int wanted = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        int drawn = 0, impossible = 0, undecided = 0, deadEnds = 0, broken = 0;
+        int drawn = 0, impossible = 0, undecided = 0, deadEnds = 0, broken = 0, noExactStart = 0;
         long long students = 0;
         const SeatingPlan::Effort before = SeatingPlan::effort();
         const auto start = Clock::now();
@@ -438,7 +445,9 @@ void measureWholeDraws(benchmark::State &state, Size size, Make make) {
             ++drawn;
             students += k.size();
             rng::seed(seed);
-            if (runDraw(k, true).deadEnd)
+            const Outcome o = runDraw(k, true);
+            noExactStart += !o.exactStart;
+            if (o.deadEnd)
                 ++deadEnds;
             else if (!atStart.keeps(seatingOf(k, atStart)))
                 ++broken;
@@ -449,6 +458,7 @@ void measureWholeDraws(benchmark::State &state, Size size, Make make) {
         state.counters["undecided"] = undecided;
         state.counters["dead_ends"] = deadEnds;
         state.counters["broken"] = broken;
+        state.counters["no_exact_start"] = noExactStart;
         state.counters["ticks"] = static_cast<double>(students); // one a student: every first stop holds
         state.counters["ticks_searched"] = static_cast<double>(after.searches - before.searches);
         state.counters["tries_per_tick"] =

@@ -14,6 +14,8 @@ void Draw::prepare(const Roster &roster, int seatCount) {
     conditionsNoteText.clear();
     tickedRevision = ~0ull;
     approximateSeats = 0;
+    carried.clear();
+    carriedExact = false;
     formerMates.reset();
     free.clear();
     failure = false;
@@ -26,6 +28,49 @@ void Draw::prepare(const Roster &roster, int seatCount) {
 void Draw::keep(const DrawConditions &conditions, const SeatLayout &layout, int seatCount) {
     planned.emplace(Planned{conditions, &layout, seatCount, {}, ~0ull});
     tickedRevision = ~0ull;
+    carried.clear();
+    carriedExact = false;
+}
+
+void Draw::carry(const SeatingPlan &now, const std::vector<SeatNumber> &seating, bool exact,
+                 unsigned long long revision) {
+    carried.clear();
+    for (size_t k = 0; k < seating.size(); ++k)
+        carried[now.students()[k]] = seating[k];
+    carriedExact = exact && seating.size() == now.students().size();
+    carriedRevision = revision;
+}
+
+bool Draw::carriedFits(const SeatingPlan &now, unsigned long long revision) {
+    if (carried.empty() && !now.students().empty())
+        return false;
+    if (carriedRevision == revision)
+        return true;
+    std::vector<SeatNumber> seating;
+    for (const int row : now.students()) {
+        const auto at = carried.find(row);
+        if (at == carried.end())
+            return false;
+        seating.push_back(at->second);
+    }
+    if (!now.keeps(seating))
+        return false;
+    carriedRevision = revision;
+    return true;
+}
+
+bool Draw::seekExactStart(const Roster &roster, long tries) {
+    if (!planned)
+        return true;
+    const SeatingPlan &now = plan(roster);
+    const unsigned long long revision = revisionOf(roster);
+    if (carriedExact && carriedFits(now, revision))
+        return true;
+    if (const auto exact = now.drawSeatingExactly(tries)) {
+        carry(now, *exact, true, revision);
+        return true;
+    }
+    return false;
 }
 
 unsigned long long Draw::revisionOf(const Roster &roster) const {
@@ -70,13 +115,19 @@ void Draw::showTurn(const Roster &roster) {
 SeatNumber Draw::tick(const Roster &roster) {
     if (planned) {
         const SeatingPlan &now = plan(roster);
-        const std::uint64_t searches = SeatingPlan::effort().searches;
-        const SeatNumber seat = now.drawSeat(turn);
-        tickSearched = SeatingPlan::effort().searches != searches;
+        const unsigned long long revision = revisionOf(roster);
+        if (const auto exact = now.drawSeatingExactly(tickTries))
+            carry(now, *exact, true, revision);
+        else if (!(carriedExact && carriedFits(now, revision)))
+            // No exact seating at hand: the search keeps the spin going.
+            carry(now, now.searchSeating(), false, revision);
+        const auto mine = carried.find(turn);
+        const SeatNumber seat = mine == carried.end() ? SeatNumber() : mine->second;
+        tickSearched = !carriedExact;
         // The seat of a complete seating that keeps every condition: a stop
         // on it, with the roster as it stands, needs no search.
         tickedSeat = seat;
-        tickedRevision = revisionOf(roster);
+        tickedRevision = revision;
         const auto at = std::find(free.begin(), free.end(), seat);
         index = seat.isNone() || at == free.end() ? static_cast<std::int32_t>(free.size())
                                                   : static_cast<std::int32_t>(at - free.begin());
@@ -151,6 +202,10 @@ QString Draw::fairnessText(double share) {
     const long percent = std::max(1L, std::lround(share * 100));
     return QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（回転の約%1%で近似の方法を使います）")
         .arg(percent);
+}
+
+QString Draw::slowSpinText() {
+    return QStringLiteral("条件がきびしいため、数字がしばらく変わらないことがあります（くじの公平さは変わりません）");
 }
 
 QString Draw::approximateText(int seats) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -81,11 +82,26 @@ public:
     // gave, not rejection: a seat not drawn exactly uniformly.
     bool seatIsApproximate() const { return planned && tickSearched && onShow == tickedSeat; }
     // A copy of the draw goes on with a copy of the roster: the plan is
-    // worked out again for that roster, not taken from the one before.
+    // worked out again for that roster, not taken from the one before, and
+    // the copy draws its seatings afresh.
     void forgetPlan() {
         if (planned)
             planned->revision = ~0ull;
+        carried.clear();
+        carriedExact = false;
     }
+    // Under conditions: draws one whole seating exactly, by rejection within
+    // so many tries, unless one that still fits the roster is at hand; from
+    // it the ticks go on exactly. Answers whether one is at hand.
+    bool seekExactStart(const Roster &roster, long tries);
+    // How many seatings a tick's rejection may try: a tick's worth of time
+    // on the slowest machine a class uses.
+    void setTickTries(long tries) { tickTries = tries; }
+    // Whether an exactly drawn whole seating that fitted the roster was at
+    // hand after the last tick or seekExactStart.
+    bool exactAtHand() const { return carriedExact; }
+    // What the page says of a draw whose ticks often find no new seating.
+    static QString slowSpinText();
     // The former desk-mates, by roster row, that the neighbour rule looks
     // at; until this is set the roster order stands for the previous
     // seating (the student of row r sat at seat r).
@@ -147,6 +163,8 @@ private:
     const SeatingPlan &plan(const Roster &roster) const;
     unsigned long long revisionOf(const Roster &roster) const;
     bool refusedByNeighbourRule(const Roster &roster, const SeatLayout &layout) const;
+    void carry(const SeatingPlan &now, const std::vector<SeatNumber> &seating, bool exact, unsigned long long revision);
+    bool carriedFits(const SeatingPlan &now, unsigned long long revision);
 
     struct Planned {
         DrawConditions conditions;
@@ -176,4 +194,10 @@ private:
     unsigned long long tickedRevision = ~0ull;
     bool tickSearched = false;
     int approximateSeats = 0; // seats given this draw that the search chose
+    // The whole seating the last tick showed a seat of, by roster row;
+    // whether rejection drew it; the roster and layout it is known to fit.
+    std::map<int, SeatNumber> carried;
+    long tickTries = SeatingPlan::rejectionBudget;
+    bool carriedExact = false;
+    unsigned long long carriedRevision = ~0ull;
 };

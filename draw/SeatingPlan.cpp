@@ -877,20 +877,56 @@ std::vector<SeatNumber> SeatingPlan::seatsFor(int row) const {
     return out;
 }
 
-std::vector<int> SeatingPlan::sample() const {
+std::vector<int> SeatingPlan::rejectionSample(long tries, bool &found) const {
     std::vector<int> assignment;
+    found = false;
     if (rows.size() > seats.size())
         return {};
-    for (int attempt = 0; attempt < rejectionBudget; ++attempt) {
+    for (long attempt = 0; attempt < tries; ++attempt) {
         ++spent.tries;
-        if (tryOnce(assignment))
+        if (tryOnce(assignment)) {
+            found = true;
             return assignment;
+        }
     }
+    return {};
+}
+
+std::vector<int> SeatingPlan::searchSample() const {
+    std::vector<int> assignment;
     ++spent.searches;
     long steps = 0;
     if (search(assignment, true, steps))
         return assignment;
     return {};
+}
+
+std::vector<int> SeatingPlan::sample() const {
+    bool found = false;
+    std::vector<int> assignment = rejectionSample(rejectionBudget, found);
+    if (found || rows.size() > seats.size())
+        return assignment;
+    return searchSample();
+}
+
+std::vector<SeatNumber> SeatingPlan::seatsOf(const std::vector<int> &assignment) const {
+    std::vector<SeatNumber> out;
+    out.reserve(assignment.size());
+    for (const int j : assignment)
+        out.push_back(seats[static_cast<size_t>(j)]);
+    return out;
+}
+
+std::optional<std::vector<SeatNumber>> SeatingPlan::drawSeatingExactly(long tries) const {
+    bool found = false;
+    const std::vector<int> assignment = rejectionSample(tries, found);
+    if (!found)
+        return std::nullopt;
+    return seatsOf(assignment);
+}
+
+std::vector<SeatNumber> SeatingPlan::searchSeating() const {
+    return seatsOf(searchSample());
 }
 
 double SeatingPlan::searchShare() const {
@@ -929,10 +965,7 @@ SeatNumber SeatingPlan::drawSeat(int row) const {
 }
 
 std::vector<SeatNumber> SeatingPlan::drawSeating() const {
-    std::vector<SeatNumber> out;
-    for (const int j : sample())
-        out.push_back(seats[static_cast<size_t>(j)]);
-    return out;
+    return seatsOf(sample());
 }
 
 bool SeatingPlan::keeps(const std::vector<SeatNumber> &seating) const {

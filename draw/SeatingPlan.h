@@ -140,6 +140,13 @@ public:
     // A whole seating that keeps every condition, drawn as drawSeat draws
     // one; for the students in students() order. Empty where none exists.
     std::vector<SeatNumber> drawSeating() const;
+    // A whole seating drawn by rejection alone, exactly uniform, where one of
+    // so many tries keeps every condition; none where none does. The empty
+    // seating where nobody is left to seat.
+    std::optional<std::vector<SeatNumber>> drawSeatingExactly(long tries) const;
+    // A whole seating the search finds, trying the seats in random order:
+    // complete, not uniform. Empty where it finds none within its budget.
+    std::vector<SeatNumber> searchSeating() const;
     // Whether a complete seating (students() order) keeps every condition.
     bool keeps(const std::vector<SeatNumber> &seating) const;
 
@@ -209,6 +216,9 @@ private:
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
                     long &steps, PatternState &pattern) const;
     std::vector<int> sample() const;
+    std::vector<int> rejectionSample(long tries, bool &found) const;
+    std::vector<int> searchSample() const;
+    std::vector<SeatNumber> seatsOf(const std::vector<int> &assignment) const;
     int studentOf(int row) const;
 
     std::vector<int> rows;

@@ -294,12 +294,19 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
         // at no more as the seats are drawn one by one.
         const SeatingPlan first(students, room, room.seatCount(), c);
         c.patternBreaks = first.patternShortfall().breaks;
-        drawing.setConditionsNote(conditionsinforce::patternNote(first, c.pattern));
+        QString note = conditionsinforce::patternNote(first, c.pattern);
         drawing.keep(c, room, room.seatCount());
         inForce = conditionsinforce::describe(students, c, rounds);
-        // Conditions so tight that rejection runs out of tries: the draw
-        // says so before the first Start, and the record keeps it.
-        const double share = SeatingPlan(students, room, room.seatCount(), c).searchShare();
+        // Conditions so tight that a tick's rejection may run out of tries:
+        // one seating drawn exactly now keeps the whole draw exact. Where
+        // none is found, the draw says before the first Start how far it is
+        // from exact, and the record keeps it.
+        double share = SeatingPlan(students, room, room.seatCount(), c).searchShare();
+        if (share > 0 && seekExactStart()) {
+            share = 0;
+            note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + Draw::slowSpinText();
+        }
+        drawing.setConditionsNote(note);
         drawing.setSearchShare(share);
         if (share > 0)
             inForce += QStringLiteral(" / ") + Draw::fairnessText(share);
@@ -317,6 +324,16 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
                 found.fewerRounds = fewer;
                 return false;
             }
+    return false;
+}
+
+bool ClassSession::seekExactStart() {
+    for (int slice = 0; slice < exactStartSlices; ++slice) {
+        if (preparationProgress && !preparationProgress(slice, exactStartSlices))
+            return false;
+        if (drawing.seekExactStart(students, SeatingPlan::rejectionBudget))
+            return true;
+    }
     return false;
 }
 

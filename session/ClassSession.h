@@ -138,6 +138,15 @@ public:
     // in force, and the draw prepared accordingly. Raises ConversionError
     // where a layout cell the chart needs is no seat number.
     Preparation prepare(drawrecord::Kind kind, const QDate &today);
+    // Where the conditions are so tight that a tick's tries may find no
+    // seating, the preparation draws a first one exactly, in up to
+    // exactStartSlices slices of a tick's tries; between slices it tells
+    // this how many are done and goes on while it answers true. Without
+    // it, the preparation goes on to the end.
+    void setPreparationProgress(std::function<bool(int done, int of)> progress) {
+        preparationProgress = std::move(progress);
+    }
+    static constexpr int exactStartSlices = 100;
     // The teacher kept the rounds of history that stand in the way: the
     // preparation fails with the conflict.
     void refuse(const Preparation &found, drawrecord::Kind kind);
@@ -231,6 +240,8 @@ private:
     std::vector<drawrecord::Event> events;
     DrawJournal drawJournal;
     bool journalFailureSaid = false;
+    std::function<bool(int, int)> preparationProgress;
+    bool seekExactStart();
     bool journalling = true;
 
     QString file;

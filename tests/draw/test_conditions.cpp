@@ -1,7 +1,9 @@
 #include "support/DrawTest.h"
+#include "support/Modal.h"
 
 #include "projector/Projector.h"
 #include "draw/Random.h"
+#include "draw/SeatingPlan.h"
 #include "history/ClassHistory.h"
 #include "widgets/TextList.h"
 #include "seats/NoSeatMark.h"
@@ -12,11 +14,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -291,30 +295,53 @@ TEST_F(ClassConditions, ADrawUnderConditionsReplaysFromItsRecord) {
     EXPECT_EQ(session().roster().bytes(), readFile(data + QStringLiteral("class40c-drawn.csv")));
 }
 
-// Conditions so tight that rejection runs out of tries: the draw is no
-// longer exactly uniform, and the draw page, the projector and the record
-// say so before the first Start. Every pair that does not sit side by side
-// when student r sits at seat r is kept apart, which leaves very few
-// seatings; a class with a front seat alone is drawn exactly and says nothing.
-TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart) {
-    createWindow();
-    keepSeats(12);
-    const SeatLayout &layout = session().layout();
+namespace {
+
+// Lines of the conditions file that keep apart students a and b of a class
+// of so many, for the pairs that do not sit side by side when student r sits
+// at seat r, as far as take(i) takes the i-th of those pairs.
+QStringList apartUnlessSideBySide(const SeatLayout &layout, int students, const std::function<bool(int)> &take) {
     QStringList apart;
-    for (int a = 1; a <= 12; ++a)
-        for (int b = a + 1; b <= 12; ++b) {
+    int i = 0;
+    for (int a = 1; a <= students; ++a)
+        for (int b = a + 1; b <= students; ++b) {
             const Position pa = layout.position(SeatNumber(a));
             const Position pb = layout.position(SeatNumber(b));
-            if (std::abs(pa.col - pb.col) > 1 || std::abs(pa.row - pb.row) > 1)
+            if ((std::abs(pa.col - pb.col) > 1 || std::abs(pa.row - pb.row) > 1) && take(i++))
                 apart << QStringLiteral("離す,%1,生徒%2,%3,生徒%4,")
                              .arg(a)
                              .arg(a, 2, 10, QLatin1Char('0'))
                              .arg(b)
                              .arg(b, 2, 10, QLatin1Char('0'));
         }
+    return apart;
+}
+
+} // namespace
+
+// Conditions so tight that rejection runs out of tries: the draw is no
+// longer exactly uniform, and the draw page, the projector and the record
+// say so before the first Start. Every pair that does not sit side by side
+// when student r sits at seat r is kept apart, which leaves very few
+// seatings: the preparation looks for one to start from exactly, under a
+// bar with 「中止」, and is called off. A class with a front seat alone is
+// drawn exactly and says nothing.
+TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart) {
+    createWindow();
+    keepSeats(12);
+    const QStringList apart = apartUnlessSideBySide(session().layout(), 12, [](int) { return true; });
     writeConditions(apart);
     ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
+    ModalDriver driver;
+    QString preparing;
+    driver.thenIfShown([&](QWidget *box) {
+        preparing = box->findChild<QLabel *>()->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
     clickTab(1);
+    if (driver.pending() == 0) {
+        EXPECT_EQ(preparing, QStringLiteral("くじを準備しています…"));
+    }
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
     const QString said =
         QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（ほぼ毎回、近似の方法で席を選びます）");
@@ -353,6 +380,54 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(session().record().back().note.toUnicode(), QStringLiteral("前の席: 3(1行)"));
+}
+
+// Conditions under which a tick's rejection often runs out of tries, but
+// not every time: the preparation draws one seating exactly to start from,
+// and a tick that finds none shows again the seat of the last one drawn
+// exactly. The draw stays exact: the page says only that the number may
+// hold for a while, the projector and the record say nothing, no seat is
+// marked approximate, and every pair is kept apart.
+TEST_F(ClassConditions, ADrawThatTicksCannotAlwaysServeStartsFromAnExactSeatingAndStaysExact) {
+    createWindow();
+    keepSeats(12);
+    const QStringList apart =
+        apartUnlessSideBySide(session().layout(), 12, [](int i) { return i % 2 == 1 && (i + 1) % 8 != 0; });
+    writeConditions(apart);
+    ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
+    const SeatingPlan plan(session().roster(), session().layout(), 12, *session().draw().conditionsKept());
+    ASSERT_GT(plan.searchShare(), 0.1) << "ticks would hardly run out of tries: the example shows nothing";
+    clickTab(1);
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+    auto *notice = child<QLabel>(form(), "Label_Fairness");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("条件がきびしいため、数字がしばらく変わらないことがあります（くじの公平さは変わりません）"));
+    const QString inForce = session().record().back().note.toUnicode();
+    EXPECT_TRUE(inForce.startsWith(QStringLiteral("離す: 1-4 1-6 1-8 "))) << inForce.toStdString();
+    EXPECT_FALSE(inForce.contains(QStringLiteral("公平"))) << inForce.toStdString();
+    form().showProjector();
+    ASSERT_NE(visibleProjector(form()), nullptr);
+    auto *onScreen = visibleProjector(form())->findChild<QLabel *>(QStringLiteral("ProjectorFairness"));
+    ASSERT_NE(onScreen, nullptr);
+    EXPECT_FALSE(onScreen->isVisible());
+    form().closeProjector();
+
+    const SeatingPlan::Effort before = SeatingPlan::effort();
+    drawAll();
+    ASSERT_EQ(status(), completeText);
+    EXPECT_EQ(SeatingPlan::effort().searches, before.searches);
+    for (const drawrecord::Event &e : session().record())
+        if (e.kind == drawrecord::Kind::Stop) {
+            EXPECT_TRUE(e.note.isEmpty()) << e.note.toUnicode().toStdString();
+        }
+    for (const QString &line : apart) {
+        const QStringList f = line.split(QLatin1Char(','));
+        const Position a = where(f[1].toInt());
+        const Position b = where(f[3].toInt());
+        EXPECT_FALSE(std::abs(a.col - b.col) <= 1 && std::abs(a.row - b.row) <= 1) << line.toStdString();
+    }
+    EXPECT_FALSE(notice->text().contains(QStringLiteral("近似")));
 }
 
 // A class of 40 with every kind of condition at once: a checkerboard of

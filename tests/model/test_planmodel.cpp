@@ -39,9 +39,17 @@ protected:
 
     // A whole draw as the window runs it: a tick and an accepted stop per
     // student. Answers false where a stop was not accepted.
-    bool drawAll(Draw &draw, const DrawConditions &conditions) {
+    // With tickTries, each tick's rejection may make so many tries, and the
+    // draw begins from a seating drawn exactly, as a preparation under
+    // tight conditions begins it.
+    bool drawAll(Draw &draw, const DrawConditions &conditions, long tickTries = 0) {
         draw.prepare(students, layout.seatCount());
         draw.keep(conditions, layout, layout.seatCount());
+        if (tickTries > 0) {
+            draw.setTickTries(tickTries);
+            if (!draw.seekExactStart(students, 1'000'000))
+                return false;
+        }
         while (students.isWithoutSeat(draw.turnRow())) {
             draw.start();
             draw.tick(students);
@@ -65,7 +73,7 @@ protected:
     using Counts = std::map<std::vector<SeatNumber>, int>;
     Counts drawnUniformly(const DrawConditions &conditions,
                           const std::function<bool(const std::vector<SeatNumber> &)> &keepsAll, int drawsPerSeating,
-                          std::uint32_t seed) {
+                          std::uint32_t seed, long tickTries = 0) {
         const int n = students.studentCount();
         Counts count;
         std::vector<SeatNumber> seating;
@@ -83,7 +91,7 @@ protected:
         for (int i = 0; i < draws; ++i) {
             emptySeats();
             Draw draw;
-            if (!drawAll(draw, conditions)) {
+            if (!drawAll(draw, conditions, tickTries)) {
                 ADD_FAILURE() << "a stop was not accepted";
                 return count;
             }
@@ -299,6 +307,28 @@ TEST_F(PlanModel, WholeSeatingsComeOutUniformly) {
         most = std::max(most, n);
     }
     EXPECT_LT(fewest, most) << "the example shows no difference between seats";
+}
+
+// Conditions so tight that most ticks find no seating within their tries:
+// such a tick shows again the seat of the last seating drawn exactly, and
+// the whole seating stays uniform without a single search.
+TEST_F(PlanModel, TicksThatFindNoSeatingKeepTheWholeSeatingUniform) {
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    DrawConditions c;
+    c.front = {{1, 1}, {2, 1}};
+    c.pairs = {{1, 2, DrawConditions::Apart::Near, false},
+               {3, 4, DrawConditions::Apart::Near, false},
+               {5, 6, DrawConditions::Apart::Near, false},
+               {7, 8, DrawConditions::Apart::DeskMates, true}};
+    const SeatingPlan plan(students, layout, 8, c);
+    int misses = 0;
+    for (int i = 0; i < 200; ++i)
+        misses += !plan.drawSeatingExactly(1);
+    ASSERT_GT(misses, 100) << "most ticks of one try would find a seating: the example shows nothing";
+    const SeatingPlan::Effort before = SeatingPlan::effort();
+    drawnUniformly(c, [&](const std::vector<SeatNumber> &s) { return plan.keeps(s); }, 40, 777, 1);
+    EXPECT_EQ(SeatingPlan::effort().searches, before.searches);
 }
 
 // Back seats and everyone moving keep the whole seating uniform: where the
