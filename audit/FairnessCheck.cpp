@@ -107,8 +107,8 @@ std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &pr
         problem = QStringLiteral("名簿を開いてから確認してください");
         return nullptr;
     }
-    // Preparing draws nothing from the program's generator today; should it
-    // ever, the draw under way must not feel it.
+    // Under tight conditions preparing draws a first seating from the
+    // program's generator: the draw under way must not feel it.
     const rng::Snapshot live = rng::snapshot();
     const auto back = qScopeGuard([&] { rng::put(live); });
 

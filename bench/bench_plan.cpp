@@ -246,14 +246,16 @@ template <typename Work> Timing timeThrice(Work work) {
 
 // The first turn of `classes` seeded classes of 48 that `make` fills, those
 // with a seating that keeps every condition; the others are counted. Timed:
-// the turn's tick as the window makes it (the first student's seat in a
-// whole seating drawn from the program's generator, seeded with the class's
-// number before each run), building the plan (the first tick of every turn
-// does), and the stop's check that the seat still leaves a seating.
+// the turn's first tick as the window makes it, on a draw prepared as the
+// window prepares it (with a first seating drawn exactly where a tick's
+// tries may find none, not timed), the program's generator seeded with the
+// class's number; building the plan (the first tick of every later turn
+// does); and the check that a stop makes after the roster was edited, that
+// the seat still leaves a seating.
 template <typename Make> void measureTurns(benchmark::State &state, int classes, Make make) {
     for (auto _ : state) {
         std::vector<double> ms, firstMs, buildMs, stopMs, tries, rejectionMs;
-        int impossible = 0, undecided = 0, unseated = 0, searched = 0;
+        int impossible = 0, undecided = 0, unseated = 0, searched = 0, exactStarts = 0;
         for (int i = 1; i <= classes; ++i) {
             std::mt19937 gen(static_cast<std::uint32_t>(i));
             Class k(48);
@@ -265,13 +267,30 @@ template <typename Make> void measureTurns(benchmark::State &state, int classes,
                 ++(v == SeatingPlan::Verdict::Impossible ? impossible : undecided);
                 continue;
             }
+            const bool tight = plan.searchShare() > 0;
+            exactStarts += tight;
             const int row = plan.students().front();
             SeatNumber seat;
             const SeatingPlan::Effort before = SeatingPlan::effort();
-            const Timing tick = timeThrice([&] {
+            Timing tick;
+            double tickTries = 0;
+            for (int run = 0; run < 3; ++run) {
+                Draw draw;
+                draw.prepare(k.students, k.size());
+                draw.keep(k.conditions, k.layout, k.size());
+                if (tight)
+                    draw.seekExactStart(k.students, static_cast<long>(SeatingPlan::rejectionBudget)
+                                                        * ClassSession::exactStartSlices);
                 rng::seed(static_cast<std::uint32_t>(i));
-                seat = plan.drawSeat(row);
-            });
+                const SeatingPlan::Effort ready = SeatingPlan::effort();
+                const auto start = Clock::now();
+                seat = draw.tick(k.students);
+                const double took = msSince(start);
+                tick.first = run == 0 ? took : tick.first;
+                tick.shortest = run == 0 ? took : std::min(tick.shortest, took);
+                searched += SeatingPlan::effort().searches > ready.searches ? 1 : 0;
+                tickTries += static_cast<double>(SeatingPlan::effort().tries - ready.tries);
+            }
             const SeatingPlan::Effort after = SeatingPlan::effort();
             bool allowed = false;
             const Timing stop = timeThrice([&] { allowed = plan.allows(row, seat); });
@@ -279,9 +298,8 @@ template <typename Make> void measureTurns(benchmark::State &state, int classes,
             firstMs.push_back(tick.first);
             buildMs.push_back(build.shortest);
             stopMs.push_back(stop.shortest);
-            tries.push_back(static_cast<double>(after.tries - before.tries) / 3);
+            tries.push_back(tickTries / 3);
             unseated += seat.isNone() || !allowed ? 1 : 0;
-            searched += after.searches > before.searches ? 1 : 0;
             if (after.searches == before.searches)
                 rejectionMs.push_back(tick.shortest);
         }
@@ -291,6 +309,7 @@ template <typename Make> void measureTurns(benchmark::State &state, int classes,
         state.counters["timed"] = static_cast<double>(ms.size());
         state.counters["unseated"] = unseated;
         state.counters["searched"] = searched;
+        state.counters["exact_starts"] = exactStarts;
         if (ms.empty())
             continue;
         state.counters["turn_median_ms"] = quantile(ms, 0.5);

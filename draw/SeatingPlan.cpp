@@ -933,7 +933,8 @@ double SeatingPlan::searchShare() const {
     if (rows.empty() || rows.size() > seats.size())
         return 0;
     // Tries until enough seatings were found to tell the rate, or as many
-    // as one tick may make: none found there, every tick searches.
+    // as twenty ticks may make: none found there, practically every tick
+    // uses up its tries.
     std::uint32_t state = 20261212u;
     const auto pick = [&state](std::int32_t range) {
         state = state * 1103515245u + 12345u;
@@ -942,7 +943,7 @@ double SeatingPlan::searchShare() const {
     std::vector<int> assignment;
     int found = 0;
     int tries = 0;
-    while (tries < rejectionBudget && found < 100) {
+    while (tries < 20 * rejectionBudget && found < 100) {
         ++tries;
         found += tryWith(assignment, pick);
     }

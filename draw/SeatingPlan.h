@@ -174,11 +174,14 @@ public:
     // conditions and the seats already held; 0 where none is.
     int rowWithoutAnySeat() const;
 
-    // How many draws in a row rejection may try before the search takes over.
-    static constexpr int rejectionBudget = 20000;
-    // The share of ticks, 0 to 1, whose rejection would use up its tries so
-    // that the search gives the seating instead (no longer exactly uniform),
-    // as estimated from tries with a generator of its own (the program's is
+    // How many seatings one tick's rejection may try: about 5 ms on a full
+    // class of 48 with every kind of condition at once (some 5 µs a try on
+    // a 2 GHz core), a twentieth of a tick, so that the spin stays smooth.
+    static constexpr int rejectionBudget = 1000;
+    // The share of ticks, 0 to 1, whose rejection would use up its tries
+    // (the draw then shows the last seating drawn exactly again, or where
+    // it has none, the search's, which is no longer exactly uniform), as
+    // estimated from tries with a generator of its own (the program's is
     // not touched); 0 where rejection practically always finds a seating.
     double searchShare() const;
     // How many steps a search may take before it gives up.

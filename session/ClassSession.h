@@ -146,7 +146,7 @@ public:
     void setPreparationProgress(std::function<bool(int done, int of)> progress) {
         preparationProgress = std::move(progress);
     }
-    static constexpr int exactStartSlices = 100;
+    static constexpr int exactStartSlices = 2000;
     // The teacher kept the rounds of history that stand in the way: the
     // preparation fails with the conflict.
     void refuse(const Preparation &found, drawrecord::Kind kind);

@@ -469,15 +469,18 @@ TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
     clickTab(1);
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
 
-    // Told before the first Start, on the teacher's page alone.
-    const QString note = QStringLiteral("男子が1人多いため、1席は男女の並びになりません");
+    // Told before the first Start, on the teacher's page alone: where the
+    // pattern breaks, and that ticks often find no new seating (the draw
+    // stays exact from a seating the preparation drew).
+    const QString note = QStringLiteral("男子が1人多いため、1席は男女の並びになりません\n") + Draw::slowSpinText();
     auto *notice = child<QLabel>(form(), "Label_Fairness");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), note);
     form().showProjector();
     ASSERT_NE(visibleProjector(form()), nullptr);
     for (const QLabel *label : visibleProjector(form())->findChildren<QLabel *>())
-        EXPECT_FALSE(label->text().contains(QStringLiteral("男"))) << label->objectName().toStdString();
+        EXPECT_FALSE(label->text().contains(QStringLiteral("男")) || label->text().contains(QStringLiteral("条件")))
+            << label->objectName().toStdString();
     form().closeProjector();
     EXPECT_TRUE(session().record().back().note.toUnicode().contains(
         QStringLiteral("男女の並び: 市松模様（男子21人 女子19人 崩れ1）")));
@@ -513,5 +516,7 @@ TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
         for (const auto &[a, b] : mates)
             EXPECT_FALSE(where(a).row == where(b).row && where(a).col / 2 == where(b).col / 2)
                 << a << " and " << b << " share a desk again";
+        for (const drawrecord::Event &e : session().record())
+            EXPECT_FALSE(e.kind == drawrecord::Kind::Stop && e.note == sj("近似")) << "a seat the search chose";
     }
 }
