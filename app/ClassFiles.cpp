@@ -6,6 +6,7 @@
 #include "fairness/FairnessDialog.h"
 #include "platform/System.h"
 #include "widgets/Dialogs.h"
+#include "widgets/PreparationProgress.h"
 
 #include <QDate>
 
@@ -55,7 +56,9 @@ void TForm1::ButtonFairnessCheckClick() {
     // now, so that the draw under way, its record and its journal stay as
     // they are.
     QString problem;
-    const std::unique_ptr<ClassSession> prepared = audit::preparedCopy(session, problem);
+    PreparationProgress progress(this, QStringLiteral("くじを準備しています…"));
+    const std::unique_ptr<ClassSession> prepared =
+        audit::preparedCopy(session, problem, [&](int done, int of) { return progress.step(done, of); });
     if (!prepared) {
         messageDlg(problem, MsgKind::Information, {MsgButton::Ok});
         return;

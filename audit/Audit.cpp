@@ -148,7 +148,7 @@ int run(const Request &request, const QString &startupSettings, QString &problem
             if (const int err = IniProfile(request.settings).readError())
                 throw InOutError(err);
         settings::StoredBytes stored;
-        const settings::Options options = settings::load(settingsPath, session.layout(), stored);
+        const settings::Options options = settings::load(settingsPath, session.layout(), session.groups(), stored);
         session.setNeighbourRule({options.neighbourRule, options.rounds});
 
         at = request.roster;

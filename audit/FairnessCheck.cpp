@@ -101,7 +101,8 @@ double chiSquareTail(double statistic, int freedom) {
     return std::clamp(q, 0.0, 1.0);
 }
 
-std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &problem) {
+std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &problem,
+                                           const std::function<bool(int, int)> &progress) {
     problem.clear();
     if (!open.hasRoster()) {
         problem = QStringLiteral("名簿を開いてから確認してください");
@@ -114,6 +115,7 @@ std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &pr
 
     auto copy = std::make_unique<ClassSession>();
     copy->withoutJournal();
+    copy->setPreparationProgress(progress);
     for (int col = 0; col < layout::columns; ++col)
         for (int row = 0; row < layout::rows; ++row)
             copy->layout().setCell(col, row, open.layout().cell(col, row));

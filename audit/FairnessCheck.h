@@ -27,7 +27,11 @@ double chiSquareTail(double statistic, int freedom);
 // included), its layout, its neighbour rule and the class's files beside
 // it. The open session and the program's generator stay as they were.
 // Nothing, with the reason in problem, where the draw cannot be prepared.
-std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &problem);
+// A long preparation (tight conditions) tells progress as the draw's does
+// (ClassSession::setPreparationProgress); one called off is prepared as the
+// draw would be had its teacher called it off.
+std::unique_ptr<ClassSession> preparedCopy(const ClassSession &open, QString &problem,
+                                           const std::function<bool(int, int)> &progress = {});
 
 // Whether the draw of a prepared class is fair, as anyone can check it in
 // the window: many whole seatings drawn exactly as the spin draws them,
