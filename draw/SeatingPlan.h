@@ -174,10 +174,11 @@ public:
     // conditions and the seats already held; 0 where none is.
     int rowWithoutAnySeat() const;
 
-    // How many seatings one tick's rejection may try: about 5 ms on a full
-    // class of 48 with every kind of condition at once (some 5 µs a try on
-    // a 2 GHz core), a twentieth of a tick, so that the spin stays smooth.
-    static constexpr int rejectionBudget = 1000;
+    // How many seatings one tick's rejection may try: at most about 3 ms on
+    // a full class of 48 with every kind of condition at once (about 1 µs a
+    // try on a 2 GHz core), well within a twentieth of a tick, so that the
+    // spin stays smooth.
+    static constexpr int rejectionBudget = 3000;
     // The share of ticks, 0 to 1, whose rejection would use up its tries
     // (the draw then shows the last seating drawn exactly again, or where
     // it has none, the search's, which is no longer exactly uniform), as

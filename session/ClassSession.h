@@ -8,6 +8,7 @@
 #include "roster/Roster.h"
 #include "roster/RosterUndo.h"
 #include "roster/SeatTable.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 #include "session/SeatChart.h"
 
@@ -37,6 +38,9 @@ public:
     RosterUndo &undo() { return steps; }
     SeatLayout &layout() { return room; }
     const SeatLayout &layout() const { return room; }
+    // The layout's 班, kept in the settings files with it.
+    SeatGroups &groups() { return roomGroups; }
+    const SeatGroups &groups() const { return roomGroups; }
     // Who sits where: the seat of each student the draw gave or the roster
     // held, as the chart on screen, the projector and the printout show it.
     // The seats the draw gave are there as they were given; the roster's
@@ -146,7 +150,7 @@ public:
     void setPreparationProgress(std::function<bool(int done, int of)> progress) {
         preparationProgress = std::move(progress);
     }
-    static constexpr int exactStartSlices = 2000;
+    static constexpr int exactStartSlices = 700;
     // The teacher kept the rounds of history that stand in the way: the
     // preparation fails with the conflict.
     void refuse(const Preparation &found, drawrecord::Kind kind);
@@ -232,6 +236,7 @@ private:
     Roster students;
     RosterUndo steps{students};
     SeatLayout room;
+    SeatGroups roomGroups{room};
     mutable SeatTable seatTable;
     // The roster's revision the seat table was last in step with.
     mutable unsigned long long seatsRevision = ~0ull;
