@@ -8,6 +8,7 @@
 #include "printing/ReportSystem.h"
 #include "roster/Columns.h"
 #include "seats/Classroom.h"
+#include "controls/GroupsPanel.h"
 #include "controls/SeatCountView.h"
 
 #include <QCheckBox>
@@ -373,6 +374,10 @@ void TForm1::createSettingsPage() {
     Panel_SeatCount->setObjectName(QStringLiteral("Panel_SeatCount"));
     Panel_SeatCount->setGeometry(311, 5, 178, 32);
     Panel_SeatCount->follow({StringGrid_Settei->cells(), StringGrid2->cells()});
+
+    // Right of the print view's choice, above the layout's right-hand side.
+    Panel_Groups = new GroupsPanel(page, StringGrid_Settei, session.groups());
+    Panel_Groups->setGeometry(352, 56, 202, 76);
 
     ComboBox1 = new QComboBox(Panel4);
     ComboBox1->setGeometry(393, 11, 48, 20);

@@ -88,7 +88,7 @@ void TForm1::openSampleClass() {
     // of seats; the title, folders and the rule stay the teacher's.
     if (SeatAmount() != sampleStudents) {
         settings::StoredBytes unused;
-        settings::load(settingsCopy, session.layout(), unused);
+        settings::load(settingsCopy, session.layout(), session.groups(), unused);
         ZasekiNoNyuryoku();
     }
 

@@ -32,6 +32,7 @@ class StringGrid;
 class TextList;
 class ProjectorView;
 class GuideWindow;
+class GroupsPanel;
 class OpenClassLabel;
 class PresenterKeys;
 class RecentRostersMenu;
@@ -272,6 +273,7 @@ private:
     QPushButton *Button_History = nullptr;    // "席替えの履歴..."
     QPushButton *Button_FairnessCheck = nullptr; // "公平性の確認..."
     SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
+    GroupsPanel *Panel_Groups = nullptr;      // the layout's 班, beside it
     QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
     QPushButton *Button_Record = nullptr;    // shows the record of the draw
     ProjectorView *Projector = nullptr;      // the full-screen view while it is open

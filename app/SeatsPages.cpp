@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "controls/GroupsPanel.h"
 #include "projector/Projector.h"
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
@@ -19,6 +20,11 @@ void TForm1::StringGrid_SetteiMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, in
     int r = -1;
     if (!StringGrid_Settei->cellAt(QPoint(x, y), c, r))
         return;
+    // In 班 mode a click gives the seat its 班 and leaves the layout as it is.
+    if (Panel_Groups->editing()) {
+        Panel_Groups->paintCell(c, r);
+        return;
+    }
     // The seats are numbered again around the change. Students who hold
     // seats keep their places and take the places' new numbers; a stray
     // click must not move them, so the teacher is asked first.

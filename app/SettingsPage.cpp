@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "controls/GroupsPanel.h"
 #include "widgets/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniProfile.h"
@@ -17,7 +18,8 @@
 // The print and seat settings page: the settings files and the printout.
 
 void TForm1::LoadSetting(const QString &path) {
-    const settings::Options options = settings::load(path, session.layout(), settingsRead);
+    const settings::Options options = settings::load(path, session.layout(), session.groups(), settingsRead);
+    Panel_Groups->refresh();
     Edit_Title->setText(options.title);
     OpenDialog1.setInitialDir(options.folder);
     OpenDialog2.setInitialDir(options.folder2);
@@ -26,7 +28,7 @@ void TForm1::LoadSetting(const QString &path) {
 }
 
 void TForm1::SaveSetting(const QString &path) {
-    settings::save(path, session.layout(),
+    settings::save(path, session.layout(), session.groups(),
                    {Edit_Title->text(), OpenDialog1.initialDir(), OpenDialog2.initialDir(), CB_tonari->isChecked(),
                     SpinBox_Rounds->value()},
                    settingsRead);
@@ -47,8 +49,9 @@ void TForm1::openSettingsFile(const QString &file) {
     // seats: where that puts students elsewhere, the teacher is asked first.
     if (heldseats::count(session.roster()) > 0) {
         SeatLayout opened;
+        SeatGroups openedGroups(opened);
         settings::StoredBytes unused;
-        settings::load(file, opened, unused);
+        settings::load(file, opened, openedGroups, unused);
         const LayoutChange change(session.roster(), session.layout(), opened, LayoutChange::Follow::Numbers);
         if (change.movesSeats()
             && messageDlg(change.question(), MsgKind::Confirmation, {MsgButton::Yes, MsgButton::No}) != MsgButton::Yes)

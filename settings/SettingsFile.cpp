@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/IniProfile.h"
+#include "platform/IntText.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 
 #include <algorithm>
@@ -24,6 +26,39 @@ SjisText number(int n) {
     return SjisText(QByteArray::number(n));
 }
 
+const SjisText &groupsSection() {
+    static const SjisText s = SjisText::lit("班");
+    return s;
+}
+
+// A row of the room from the front, as the layout page shows it: the 班 of
+// its positions from the left, "0" for none.
+void readGroups(const IniProfile &ini, SeatGroups &groups) {
+    groups.clear();
+    for (int r = 0; r < layout::rows; ++r) {
+        const QList<QByteArray> values = ini.readString(groupsSection(), number(r), SjisText()).bytes().split(',');
+        for (int c = 0; c < layout::columns && c < values.size(); ++c) {
+            std::int32_t n = 0;
+            if (inttext::tryParse(values[c].trimmed(), n))
+                groups.set({c, r}, n);
+        }
+    }
+}
+
+void writeGroups(IniProfile &ini, const SeatGroups &groups) {
+    if (groups.isEmpty()) {
+        if (ini.hasSection(groupsSection()))
+            ini.removeSection(groupsSection());
+        return;
+    }
+    for (int r = 0; r < layout::rows; ++r) {
+        QByteArrayList values;
+        for (int c = 0; c < layout::columns; ++c)
+            values << QByteArray::number(groups.stored({c, r}));
+        ini.writeString(groupsSection(), number(r), SjisText(values.join(',')));
+    }
+}
+
 // The bytes a text was read from while it is shown unchanged; else the text
 // itself, when Shift-JIS can hold it on one line.
 bool storable(const SjisText &read, const QString &text, SjisText &out, QString &badChar) {
@@ -41,11 +76,12 @@ bool storable(const SjisText &read, const QString &text, SjisText &out, QString 
 
 } // namespace
 
-Options load(const QString &path, SeatLayout &layout, StoredBytes &stored) {
+Options load(const QString &path, SeatLayout &layout, SeatGroups &groups, StoredBytes &stored) {
     IniProfile ini(path);
     for (int r = 0; r < layout::rows; ++r)
         for (int c = 0; c < layout::columns; ++c)
             layout.setCell(c, r, ini.readString(number(c), number(r), SjisText()));
+    readGroups(ini, groups);
 
     auto shown = [&](const char *key, const char *def, SjisText &read) {
         read = ini.readString(section(), SjisText::lit(key), SjisText::lit(def));
@@ -61,11 +97,13 @@ Options load(const QString &path, SeatLayout &layout, StoredBytes &stored) {
     return o;
 }
 
-void save(const QString &path, const SeatLayout &layout, const Options &options, const StoredBytes &stored) {
+void save(const QString &path, const SeatLayout &layout, const SeatGroups &groups, const Options &options,
+          const StoredBytes &stored) {
     IniProfile ini(path);
     for (int r = 0; r < layout::rows; ++r)
         for (int c = 0; c < layout::columns; ++c)
             ini.writeString(number(c), number(r), layout.cell(c, r));
+    writeGroups(ini, groups);
 
     SjisText title;
     QString bad;

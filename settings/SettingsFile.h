@@ -4,10 +4,12 @@
 
 #include <QString>
 
+class SeatGroups;
 class SeatLayout;
 
-// A settings file: the layout in sections "0" to "5" (a key per row) and the
-// options in section "設定".
+// A settings file: the layout in sections "0" to "5" (a key per row), its
+// 班 in section "班" (a key per row, the 班 of the row's positions from the
+// left: "0=1,1,2,2,3,3"), and the options in section "設定".
 namespace settings {
 
 // The options as the window shows them.
@@ -30,14 +32,17 @@ struct StoredBytes {
     SjisText folder2;
 };
 
-// Reads the layout's cells and the options; a missing file or key reads as
-// its default.
-Options load(const QString &path, SeatLayout &layout, StoredBytes &stored);
+// Reads the layout's cells, its 班 and the options; a missing file or key
+// reads as its default, and a 班 that is no number from 1 to
+// SeatGroups::maxGroup as none.
+Options load(const QString &path, SeatLayout &layout, SeatGroups &groups, StoredBytes &stored);
 
-// Writes the layout and the options key by key, keeping the rest of the
-// file. A title that Shift-JIS cannot hold on one line raises KiraboError,
-// with the layout already written; a folder it cannot hold is not
+// Writes the layout, its 班 and the options key by key, keeping the rest of
+// the file. Without any 班 the file holds no section "班": one it had goes.
+// A title that Shift-JIS cannot hold on one line raises KiraboError, with
+// the layout and its 班 already written; a folder it cannot hold is not
 // remembered.
-void save(const QString &path, const SeatLayout &layout, const Options &options, const StoredBytes &stored);
+void save(const QString &path, const SeatLayout &layout, const SeatGroups &groups, const Options &options,
+          const StoredBytes &stored);
 
 } // namespace settings

@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "roster/RosterCsv.h"
+#include "seats/SeatGroups.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ protected:
         conditions.apart.push_back({text("2"), text("s2"), text("3"), text("s3")});
         textfile::save(SeatConditions::pathFor(rosterFile()), conditions.bytes());
 
-        settings::save(settingsFile(), layout, {}, {});
+        settings::save(settingsFile(), layout, SeatGroups(layout), {}, {});
     }
     void TearDown() override { sys::setUserDataFolderForTesting(QString()); }
 

@@ -1,8 +1,10 @@
 #include "seats/NoSeatMark.h"
+#include "seats/SeatGroups.h"
 #include "settings/SettingsFile.h"
 #include "support/DrawTest.h"
 #include "support/PrintTools.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +39,7 @@ void writeFiveColumnsOfSix(const QString &file) {
         for (int r = 0; r < layout::rows; ++r)
             other.setCell(c, r, c == 5 || r >= 6 ? noSeatMark() : SjisText());
     other.renumber();
-    settings::save(file, other, {QStringLiteral("別の教室"), {}, {}, false, 1}, {});
+    settings::save(file, other, SeatGroups(other), {QStringLiteral("別の教室"), {}, {}, false, 1}, {});
 }
 
 } // namespace
@@ -116,6 +118,21 @@ TEST_F(HeldSeats, AClickOnTheLayoutAsksFirstAndNoLeavesLayoutAndSeatsAsTheyWere)
     clickTab(1);
     EXPECT_EQ(status(), completeText);
     expectChartShowsEveryoneAtTheirPlace();
+}
+
+// Painting 班 leaves the layout as it is: no question, no seat moved.
+TEST_F(HeldSeats, ClicksInGroupModeAskNothingAndMoveNoSeat) {
+    const QStringList before = seats();
+    ModalDriver driver;
+    QTest::mouseClick(child<QCheckBox>(form(), "CheckBox_Groups"), Qt::LeftButton);
+    clickCell(form().StringGrid_Settei, 1, 7);
+    clickCell(form().StringGrid_Settei, 2, 2);
+    EXPECT_TRUE(driver.seen().isEmpty());
+    EXPECT_EQ(cellText(form().StringGrid_Settei, 1, 7), QStringLiteral("×"));
+    EXPECT_EQ(form().SeatAmount(), 30);
+    EXPECT_EQ(seats(), before);
+    EXPECT_FALSE(form().Modified);
+    EXPECT_EQ(session().groups().at({2, 2}), 1);
 }
 
 TEST_F(HeldSeats, YesKeepsEveryStudentAtTheirPlaceAndNothingPrintsUntilTheCountsAgree) {

@@ -1,15 +1,23 @@
+#include "controls/GroupsPanel.h"
 #include "platform/IniProfile.h"
+#include "seats/NoSeatMark.h"
+#include "seats/SeatGroups.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsPath.h"
 #include "support/WindowTest.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest/QTest>
+
+#include <array>
 
 namespace {
 
@@ -458,6 +466,236 @@ TEST_F(Settings, RefusedNamedWriteIsShown) {
     click(form().Button5);
     ASSERT_EQ(driver.seen().size(), 1);
     EXPECT_EQ(driver.seen().first().text, named + QStringLiteral(" に書き込めません."));
+}
+
+// ---- The 班 of the layout ----
+
+// The section a file holds for these 班 rows, a row from the front.
+QByteArray groupsSection(std::initializer_list<const char *> rows) {
+    QByteArray out = crlf("[班]\n");
+    int r = 0;
+    for (const char *row : rows)
+        out += QByteArray::number(r++) + "=" + row + "\r\n";
+    return out;
+}
+
+QByteArray fixture(const char *name) {
+    return readFile(QStringLiteral(KIRABO_TEST_DATA "/settings/") + QString::fromLatin1(name));
+}
+
+TEST(GroupsFile, EveryPositionsNumberIsWrittenARowALineAndReadBack) {
+    QTemporaryDir d;
+    const QString file = d.filePath(QStringLiteral("groups.krb"));
+    SeatLayout room;
+    room.setCell(0, 7, noSeatMark());
+    room.renumber();
+    SeatGroups groups(room);
+    groups.fill(groupblocks::twoByThree);
+    // A position without a seat keeps its number in the file too.
+    groups.set({0, 7}, SeatGroups::maxGroup);
+    groups.set({5, 0}, 10);
+    settings::save(file, room, groups, {}, {});
+
+    EXPECT_TRUE(readFile(file).contains(
+        "[5]\r\n0=40\r\n1=41\r\n2=42\r\n3=43\r\n4=44\r\n5=45\r\n6=46\r\n7=47\r\n"
+        + groupsSection({"1,1,2,2,3,10", "1,1,2,2,3,3", "1,1,2,2,3,3", "4,4,5,5,6,6", "4,4,5,5,6,6",
+                         "4,4,5,5,6,6", "7,7,8,8,9,9", "24,7,8,8,9,9"})
+        + crlf("[設定]\n")))
+        << readFile(file).toStdString();
+
+    SeatLayout readRoom;
+    SeatGroups read(readRoom);
+    settings::StoredBytes stored;
+    settings::load(file, readRoom, read, stored);
+    for (int c = 0; c < layout::columns; ++c)
+        for (int r = 0; r < layout::rows; ++r)
+            EXPECT_EQ(read.stored({c, r}), groups.stored({c, r})) << c << "," << r;
+    EXPECT_EQ(read.at({0, 7}), 0);
+    EXPECT_EQ(read.seats(10), std::vector<SeatNumber>{SeatNumber(40)});
+}
+
+// A file the program wrote before it knew 班 reads as none, also where 班
+// were set before it was read, and goes back byte for byte; a file whose
+// 班 were all cleared loses its section and is that file again.
+TEST(GroupsFile, AFileWithoutThemSavesAsBeforeAndClearingThemTakesTheSectionOut) {
+    QTemporaryDir d;
+    const QString file = d.filePath(QStringLiteral("startup.ini"));
+    const QByteArray before = fixture("startup.ini");
+    writeFile(file, before);
+    SeatLayout room;
+    SeatGroups groups(room);
+    groups.fill(groupblocks::eachRow);
+    settings::StoredBytes stored;
+    const settings::Options options = settings::load(file, room, groups, stored);
+    EXPECT_TRUE(groups.isEmpty());
+    settings::save(file, room, groups, options, stored);
+    EXPECT_EQ(readFile(file), before);
+
+    // The same file with 班 between the layout and the options.
+    const qsizetype options_at = before.indexOf(sj("[設定]").bytes());
+    ASSERT_GT(options_at, 0);
+    QByteArray with = before;
+    with.insert(options_at, groupsSection({"1,1,2,2,3,3", "1,1,2,2,3,3"}));
+    writeFile(file, with);
+    settings::load(file, room, groups, stored);
+    EXPECT_EQ(groups.inUse(), (std::vector<int>{1, 2, 3}));
+    groups.clear();
+    settings::save(file, room, groups, options, stored);
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST(GroupsFile, ARowIsReadByItsRules) {
+    const struct {
+        const char *name;
+        QByteArray value;
+        std::array<int, 6> row;
+    } cases[] = {
+        {"as written", "1,1,2,2,3,3", {1, 1, 2, 2, 3, 3}},
+        {"blanks and fewer numbers", " 4 ,\t5 , 6", {4, 5, 6, 0, 0, 0}},
+        {"empty", "", {0, 0, 0, 0, 0, 0}},
+        {"empty places", ",2,,,5,", {0, 2, 0, 0, 5, 0}},
+        {"quoted", "\"7,8\"", {7, 8, 0, 0, 0, 0}},
+        {"integer text", "0x2,$A,+3,03,-0,1", {2, 10, 3, 3, 0, 1}},
+        {"out of range or no number", "25,-1,x,1.5,２,24", {0, 0, 0, 0, 0, 24}},
+        {"more numbers than columns", "1,2,3,4,5,6,7,8", {1, 2, 3, 4, 5, 6}},
+    };
+    QTemporaryDir d;
+    const QString file = d.filePath(QStringLiteral("groups.krb"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, crlf("[班]\n") + "0=" + SjisText::lit(c.value.constData()).bytes() + "\r\n");
+        SeatLayout room;
+        SeatGroups groups(room);
+        settings::StoredBytes stored;
+        settings::load(file, room, groups, stored);
+        std::array<int, 6> row{};
+        for (int col = 0; col < layout::columns; ++col)
+            row[static_cast<std::size_t>(col)] = groups.stored({col, 0});
+        EXPECT_EQ(row, c.row);
+    }
+}
+
+class Groups : public Settings {
+protected:
+    StringGrid *grid() { return form().StringGrid_Settei; }
+    QCheckBox *mode() { return child<QCheckBox>(form(), "CheckBox_Groups"); }
+    // The colour a cell shows below its text.
+    QColor shownAt(int col, int row) {
+        const QImage shot = grid()->viewport()->grab().toImage();
+        const QRect cell = grid()->cellRect(col, row).translated(-grid()->viewportOffset());
+        return shot.pixelColor(cell.left() + cell.width() / 3, cell.bottom() - 3);
+    }
+    // Every group as the model holds it, a row from the front.
+    QByteArrayList stored() {
+        QByteArrayList rows;
+        for (int r = 0; r < layout::rows; ++r) {
+            QByteArrayList row;
+            for (int c = 0; c < layout::columns; ++c)
+                row << QByteArray::number(session().groups().at({c, r}));
+            rows << row.join(',');
+        }
+        return rows;
+    }
+};
+
+// The teacher fills the room with 班 of six, moves one seat into 班 11,
+// saves the settings, and finds the 班 again in the next run.
+TEST_F(Groups, FilledAndPaintedGroupsAreSavedAndComeBack) {
+    createWindow();
+    toSettingsPage();
+    auto *shape = child<QComboBox>(form(), "ComboBox_GroupShape");
+    auto *number = child<QSpinBox>(form(), "SpinBox_Group");
+    EXPECT_FALSE(shape->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form(), "Button_FillGroups")->isEnabled());
+
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    ASSERT_TRUE(mode()->isChecked());
+    EXPECT_TRUE(shape->isEnabled());
+    EXPECT_EQ(number->minimum(), 1);
+    EXPECT_EQ(number->maximum(), 24);
+    QStringList shapes;
+    for (int i = 0; i < shape->count(); ++i)
+        shapes << shape->itemText(i);
+    EXPECT_EQ(shapes, (QStringList{QStringLiteral("横2席×縦2行（4人）"), QStringLiteral("横2席×縦3行（6人）"),
+                                   QStringLiteral("横3席×縦2行（6人）"), QStringLiteral("横1行ずつ")}));
+    QTest::keyClick(shape, Qt::Key_Down);
+    QTest::keyClick(shape, Qt::Key_Down);
+    ASSERT_EQ(shape->currentText(), QStringLiteral("横3席×縦2行（6人）"));
+    click(child<QPushButton>(form(), "Button_FillGroups"));
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("11"));
+    ASSERT_EQ(number->value(), 11);
+    clickCell(grid(), 0, 0);
+
+    // The click painted the seat and left the layout as it was.
+    EXPECT_EQ(cellText(grid(), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(form().SeatAmount(), 48);
+    const QByteArrayList rows{"11,1,1,2,2,2", "1,1,1,2,2,2", "3,3,3,4,4,4", "3,3,3,4,4,4",
+                              "5,5,5,6,6,6", "5,5,5,6,6,6", "7,7,7,8,8,8", "7,7,7,8,8,8"};
+    EXPECT_EQ(stored(), rows);
+    EXPECT_EQ(shownAt(0, 0), GroupsPanel::tint(11));
+    EXPECT_EQ(shownAt(1, 0), GroupsPanel::tint(1));
+    EXPECT_EQ(shownAt(3, 1), GroupsPanel::tint(2));
+    EXPECT_EQ(shownAt(5, 7), GroupsPanel::tint(8));
+    for (int g = 1; g < 8; ++g)
+        EXPECT_NE(GroupsPanel::tint(g), GroupsPanel::tint(g + 1)) << g;
+
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    const QImage modeOff = grid()->viewport()->grab().toImage();
+    EXPECT_NE(shownAt(1, 0), GroupsPanel::tint(1));
+
+    const QString named = path(QStringLiteral("groups.krb"));
+    ModalDriver driver;
+    driver.chooseFile(named);
+    click(form().Button3);
+    ASSERT_EQ(driver.pending(), 0);
+    EXPECT_EQ(readFile(named), freshFile(numbered(), "")
+                                   + groupsSection({"11,1,1,2,2,2", "1,1,1,2,2,2", "3,3,3,4,4,4", "3,3,3,4,4,4",
+                                                    "5,5,5,6,6,6", "5,5,5,6,6,6", "7,7,7,8,8,8", "7,7,7,8,8,8"})
+                                   + crlf(defaultTail));
+
+    // Cleared, they are gone from the grid and leave the start-up file
+    // without a trace. Out of 班 mode the grid looked as it looks without 班.
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    click(child<QPushButton>(form(), "Button_ClearGroups"));
+    EXPECT_TRUE(session().groups().isEmpty());
+    EXPECT_EQ(shownAt(1, 0), grid()->palette().base().color());
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    EXPECT_EQ(grid()->viewport()->grab().toImage(), modeOff);
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(readFile(startupIni()), freshFile(numbered(), "[設定]\n印刷タイトル=座席表\nフォルダ=\nフォルダ2=")
+                                          + QFile::encodeName(dir.path()) + crlf("\nお隣チェック=0\n"));
+
+    window.reset();
+    createWindow();
+    toSettingsPage();
+    EXPECT_TRUE(session().groups().isEmpty());
+    EXPECT_FALSE(mode()->isChecked());
+    driver.chooseFile(named);
+    click(form().Button4);
+    ASSERT_EQ(driver.pending(), 0);
+    EXPECT_EQ(stored(), rows);
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    EXPECT_EQ(shownAt(1, 0), GroupsPanel::tint(1));
+    EXPECT_EQ(shownAt(4, 6), GroupsPanel::tint(8));
+}
+
+// In 班 mode a click on a position without a seat changes nothing, and a
+// second click on a seat of the chosen 班 takes it out again.
+TEST_F(Groups, ClicksInGroupModePaintOnlySeats) {
+    createWindow();
+    toSettingsPage();
+    clickCell(grid(), 2, 7);
+    ASSERT_EQ(cellText(grid(), 2, 7), QStringLiteral("×"));
+    QTest::mouseClick(mode(), Qt::LeftButton);
+    clickCell(grid(), 2, 7);
+    EXPECT_EQ(cellText(grid(), 2, 7), QStringLiteral("×"));
+    EXPECT_EQ(session().groups().stored({2, 7}), 0);
+    clickCell(grid(), 1, 1);
+    EXPECT_EQ(session().groups().at({1, 1}), 1);
+    EXPECT_EQ(shownAt(1, 1), GroupsPanel::tint(1));
+    clickCell(grid(), 1, 1);
+    EXPECT_TRUE(session().groups().isEmpty());
 }
 
 TEST(SettingsPath, ExtensionReplacedBesideTheExecutable) {
