@@ -359,6 +359,13 @@ void TForm1::createSettingsPage() {
     RadioButton2 = new QRadioButton(QStringLiteral("生徒から見た座席表"), page);
     RadioButton2->setGeometry(208, 81, 129, 17);
 
+    // Under the print button and the views, above the layout's caption.
+    CheckBox_PrintGroups = new QCheckBox(QStringLiteral("班の番号を印刷"), page);
+    CheckBox_PrintGroups->setObjectName(QStringLiteral("CheckBox_PrintGroups"));
+    CheckBox_PrintGroups->setGeometry(104, 94, 120, 17);
+    CheckBox_PrintGroups->setToolTip(QStringLiteral("座席表の各座席に「1班」のように班の番号を印刷します。"));
+    CheckBox_PrintGroups->setFocusPolicy(Qt::ClickFocus);
+
     Label4 = unsizedLabel(page, "座席表の設定（不要な座席をクリックして×印を入れてください）", 16, 112);
 
     Panel4 = loweredPanel(page, QRect(16, 136, 497, 257));

@@ -28,7 +28,7 @@ void TForm1::showProjector() {
         Projector->activateWindow();
         return;
     }
-    Projector = new ProjectorView(this, session.chart());
+    Projector = new ProjectorView(this, session.chart(), session.groups());
     ProjectorView *view = Projector;
     wireProjector(view);
     view->showDraw(session.draw().screen());

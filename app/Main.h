@@ -274,6 +274,7 @@ private:
     QPushButton *Button_FairnessCheck = nullptr; // "公平性の確認..."
     SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
     GroupsPanel *Panel_Groups = nullptr;      // the layout's 班, beside it
+    QCheckBox *CheckBox_PrintGroups = nullptr; // 「班の番号を印刷」, under the print title
     QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
     QPushButton *Button_Record = nullptr;    // shows the record of the draw
     ProjectorView *Projector = nullptr;      // the full-screen view while it is open

@@ -5,9 +5,12 @@
 #include "widgets/Dialogs.h"
 #include "widgets/StringGrid.h"
 #include "widgets/ChartColours.h"
+#include "widgets/GroupMarks.h"
 #include "roster/HeldSeats.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 // The seat layout on the settings page and the seat chart on the draw page.
 
@@ -63,23 +66,29 @@ void TForm1::ZasekiYomikomi() {
 }
 
 void TForm1::StringGrid1DrawCell(QPainter *canvas, int col, int row, const QRect &rect, const GridDrawState &state) {
-    // Without the highlight the default drawing has already drawn the cell
-    // as it should look.
-    if (!session.chart().isHighlighted(col, row))
+    // Without the highlight or a 班 the default drawing has already drawn
+    // the cell as it should look.
+    const bool lit = session.chart().isHighlighted(col, row);
+    const int group = session.groups().at({col, row});
+    if (!lit && group == 0)
         return;
-    const QColor fill = chartcolours::fromBgr(chartcolours::highlightRed);
+    const QColor fill = lit ? chartcolours::fromBgr(chartcolours::highlightRed) : groupmarks::tint(group);
     const QPalette &pal = StringGrid1->palette();
     canvas->save();
     canvas->setClipRect(rect);
     canvas->fillRect(rect, fill);
     canvas->setBackgroundMode(Qt::OpaqueMode);
     canvas->setBackground(fill);
-    canvas->setPen(state.selected ? pal.highlightedText().color() : pal.text().color());
+    canvas->setPen(lit && state.selected ? pal.highlightedText().color() : pal.text().color());
     canvas->setFont(StringGrid1->font());
     const QModelIndex index = StringGrid1->model()->index(row - StringGrid1->fixedRows(), col);
     canvas->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      index.data(Qt::DisplayRole).toString());
     canvas->restore();
+    // Small, in the corner the names reach last.
+    QFont small = StringGrid1->font();
+    small.setPixelSize(std::max(8, rect.height() * 2 / 5));
+    groupmarks::paint(*canvas, rect, session.groups(), col, row, small, Qt::AlignRight | Qt::AlignBottom, 2);
 }
 
 void TForm1::PaintCell(int col, int row, bool highlight) {

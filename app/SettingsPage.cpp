@@ -25,12 +25,13 @@ void TForm1::LoadSetting(const QString &path) {
     OpenDialog2.setInitialDir(options.folder2);
     CB_tonari->setChecked(options.neighbourRule);
     SpinBox_Rounds->setValue(options.rounds);
+    CheckBox_PrintGroups->setChecked(options.printGroupNumbers);
 }
 
 void TForm1::SaveSetting(const QString &path) {
     settings::save(path, session.layout(), session.groups(),
                    {Edit_Title->text(), OpenDialog1.initialDir(), OpenDialog2.initialDir(), CB_tonari->isChecked(),
-                    SpinBox_Rounds->value()},
+                    SpinBox_Rounds->value(), CheckBox_PrintGroups->isChecked()},
                    settingsRead);
 }
 
@@ -108,5 +109,6 @@ void TForm1::BitBtn1Click() {
 void TForm1::RvSystem1Print(PageCanvas &sender) {
     // The roster may have been edited since the chart was last filled: the
     // page shows the names it holds now.
-    chartpage::compose(sender, Edit_Title->text(), RadioButton1->isChecked(), session.layout(), session.seats());
+    chartpage::compose(sender, Edit_Title->text(), RadioButton1->isChecked(), session.layout(), session.seats(),
+                       CheckBox_PrintGroups->isChecked() ? &session.groups() : nullptr);
 }

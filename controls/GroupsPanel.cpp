@@ -1,6 +1,7 @@
 #include "controls/GroupsPanel.h"
 
 #include "seats/SeatGroups.h"
+#include "widgets/GroupMarks.h"
 #include "widgets/StringGrid.h"
 
 #include <QCheckBox>
@@ -29,7 +30,6 @@ constexpr std::array<Shape, 4> shapes{{
 
 // The line where one 班 meets another, or a seat outside any.
 constexpr int edgeWidth = 2;
-const QColor edgeColour(64, 64, 64);
 
 } // namespace
 
@@ -88,26 +88,6 @@ void GroupsPanel::refresh() {
     grid->viewport()->update();
 }
 
-QColor GroupsPanel::tint(int group) {
-    // The palette of Okabe and Ito, each colour laid at 45 % over white, in
-    // an order that sets a warm, a cool and a neutral tint side by side, so
-    // that the 班 next to each other in a fill (numbers 1, 2 and 3 apart)
-    // differ in hue or in lightness for every reader.
-    static const std::array<QColor, 8> colours{{
-        {230, 159, 0},   // orange
-        {86, 180, 233},  // sky blue
-        {0, 158, 115},   // bluish green
-        {213, 94, 0},    // vermillion
-        {0, 114, 178},   // blue
-        {153, 153, 153}, // grey
-        {240, 228, 66},  // yellow
-        {204, 121, 167}, // reddish purple
-    }};
-    const QColor &c = colours[static_cast<std::size_t>((std::max(group, 1) - 1) % 8)];
-    const auto light = [](int v) { return 255 - (255 - v) * 45 / 100; };
-    return QColor(light(c.red()), light(c.green()), light(c.blue()));
-}
-
 void GroupsPanel::drawCell(QPainter *painter, int col, int row, const QRect &rect) {
     if (!editing())
         return;
@@ -116,30 +96,15 @@ void GroupsPanel::drawCell(QPainter *painter, int col, int row, const QRect &rec
         return;
     painter->save();
     painter->setClipRect(rect);
-    painter->fillRect(rect, tint(group));
+    painter->fillRect(rect, groupmarks::tint(group));
     painter->setPen(Qt::black);
     painter->setFont(grid->font());
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       grid->cell(col, row).toUnicode());
+    painter->restore();
     QFont bold = grid->font();
     bold.setBold(true);
-    painter->setFont(bold);
-    painter->drawText(rect.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QStringLiteral("%1班").arg(group));
-
-    // A line on each side where the next position is of another 班 or none.
-    const auto other = [&](int c, int r) {
-        return c < 0 || c >= layout::columns || r < 0 || r >= layout::rows || groups.at({c, r}) != group;
-    };
-    if (other(col, row - 1))
-        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), edgeWidth), edgeColour);
-    if (other(col, row + 1))
-        painter->fillRect(QRect(rect.left(), rect.bottom() - edgeWidth + 1, rect.width(), edgeWidth), edgeColour);
-    if (other(col - 1, row))
-        painter->fillRect(QRect(rect.left(), rect.top(), edgeWidth, rect.height()), edgeColour);
-    if (other(col + 1, row))
-        painter->fillRect(QRect(rect.right() - edgeWidth + 1, rect.top(), edgeWidth, rect.height()), edgeColour);
-    painter->restore();
+    groupmarks::paint(*painter, rect, groups, col, row, bold, Qt::AlignRight | Qt::AlignVCenter, edgeWidth);
 }
 
 void GroupsPanel::showMode() {

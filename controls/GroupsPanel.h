@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QWidget>
 
 class QCheckBox;
@@ -27,11 +26,6 @@ public:
     void paintCell(int col, int row);
     // The 班 were read anew (a settings file): the grid shows them.
     void refresh();
-
-    // The tint of a 班's seats. Eight tints of a palette that readers with
-    // any kind of colour blindness can tell apart, light enough for black
-    // text, come round again from 班 9; the number tells the 班.
-    static QColor tint(int group);
 
 private:
     void drawCell(QPainter *painter, int col, int row, const QRect &rect);

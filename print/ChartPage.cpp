@@ -1,6 +1,7 @@
 #include "print/ChartPage.h"
 
 #include "print/PageCanvas.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 #include "roster/SeatTable.h"
 
@@ -29,6 +30,9 @@ constexpr double textInset = 3;        // from the box's left edge
 constexpr double attendanceBaseline = 5; // from the box's top
 constexpr double nameBaseline = 11;
 constexpr double readingBaseline = 16;
+// The 班's number, in the reading's face, left of the box's right edge by
+// the width of 「24班」 and a margin: clear of the attendance number.
+constexpr double groupInset = 10;
 
 // Print position 0 stands at the right; each position to its left is a box
 // and a gap further.
@@ -57,7 +61,7 @@ int layoutColumn(bool teachersView, int i) {
 }
 
 void compose(PageCanvas &page, const QString &title, bool teachersView, const SeatLayout &seatLayout,
-             const SeatTable &seats) {
+             const SeatTable &seats, const SeatGroups *groupNumbers) {
     page.setFont(chartFont, titlePoints);
     page.text(titleX, titleY, title);
 
@@ -83,6 +87,8 @@ void compose(PageCanvas &page, const QString &title, bool teachersView, const Se
             page.text(x + textInset, y + nameBaseline, seat.name.toUnicode());
             page.setFont(chartFont, readingPoints);
             page.text(x + textInset, y + readingBaseline, seat.reading.toUnicode());
+            if (const int group = groupNumbers ? groupNumbers->at({col, row}) : 0)
+                page.text(x + boxWidth - groupInset, y + attendanceBaseline, QStringLiteral("%1班").arg(group));
             drawn = true;
         }
         // A row without a seat takes no space.

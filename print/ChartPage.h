@@ -3,6 +3,7 @@
 #include <QString>
 
 class PageCanvas;
+class SeatGroups;
 class SeatLayout;
 class SeatTable;
 
@@ -21,7 +22,9 @@ QString face();
 
 // Draws the title, a box per seat of the layout with the attendance number,
 // name and reading of the student sitting there, and the teacher's desk.
+// With groupNumbers, each box of a seat in a 班 shows 「3班」 in its top
+// right corner as well.
 void compose(PageCanvas &page, const QString &title, bool teachersView, const SeatLayout &layout,
-             const SeatTable &seats);
+             const SeatTable &seats, const SeatGroups *groupNumbers = nullptr);
 
 } // namespace chartpage

@@ -4,8 +4,10 @@
 #include "session/SeatChart.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ChartColours.h"
+#include "widgets/GroupMarks.h"
 #include "seats/Classroom.h"
 #include "seats/NoSeatMark.h"
+#include "seats/SeatGroups.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -41,10 +43,12 @@ QFont face(int pixels, bool bold = false) {
 
 // The seat chart drawn large: the teacher's desk at the top, the double
 // desks in pairs of columns with an aisle between the pairs, each seat with
-// the name (or number) the window's chart shows and its highlight.
+// the name (or number) the window's chart shows and its highlight, and the
+// 班 of the layout: a line around each, its number in the seats' corners.
 class ProjectorChart : public QWidget {
 public:
-    ProjectorChart(const SeatChart &source, QWidget *parent) : QWidget(parent), chart(source) {}
+    ProjectorChart(const SeatChart &source, const SeatGroups &seatGroups, QWidget *parent)
+        : QWidget(parent), chart(source), groups(seatGroups) {}
 
     int fontPixels = 12;
     int minimumPixels = 12;
@@ -83,22 +87,34 @@ private:
             return;
         }
         const bool lit = chart.isHighlighted(col, row);
+        const int group = groups.at({col, row});
         p.setPen(QPen(Qt::gray, 1));
-        p.setBrush(lit ? chartcolours::fromBgr(chartcolours::highlightRed) : QColor(Qt::white));
+        p.setBrush(lit ? chartcolours::fromBgr(chartcolours::highlightRed)
+                   : group ? groupmarks::tint(group)
+                           : QColor(Qt::white));
         p.drawRect(r);
 
+        // The 班's number stands in the top-left corner; the name keeps the
+        // middle, clear of it on both sides so that it stays centred.
+        const QFont labelFace = face(std::max(1, fontPixels / 2), true);
+        const int room = group ? 2 * (QFontMetrics(labelFace).horizontalAdvance(groupmarks::label(group)) + 8)
+                               : 8;
+        const int width = std::max(1, r.width() - room);
         const QString name = text.toUnicode();
         QFont f = face(fontPixels, lit);
         // A long name gets a smaller face, but never one too small to read
         // from the back; what still does not fit is cut with an ellipsis.
-        while (f.pixelSize() > minimumPixels && QFontMetrics(f).horizontalAdvance(name) > r.width() - 8)
+        while (f.pixelSize() > minimumPixels && QFontMetrics(f).horizontalAdvance(name) > width)
             f.setPixelSize(f.pixelSize() - 1);
         p.setFont(f);
         p.setPen(lit ? Qt::white : Qt::black);
-        p.drawText(r, Qt::AlignCenter, QFontMetrics(f).elidedText(name, Qt::ElideRight, r.width() - 8));
+        p.drawText(r, Qt::AlignCenter, QFontMetrics(f).elidedText(name, Qt::ElideRight, width));
+        groupmarks::paint(p, r, groups, col, row, labelFace, Qt::AlignLeft | Qt::AlignTop,
+                          std::max(3, r.height() / 16));
     }
 
     const SeatChart &chart;
+    const SeatGroups &groups;
 };
 
 } // namespace
@@ -127,7 +143,8 @@ QAccessibleInterface *projectorAccessible(const QString &className, QObject *obj
 
 } // namespace
 
-ProjectorView::ProjectorView(QWidget *owner, const SeatChart &chart) : QWidget(owner, Qt::Window) {
+ProjectorView::ProjectorView(QWidget *owner, const SeatChart &chart, const SeatGroups &groups)
+    : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("Projector"));
     setWindowTitle(QStringLiteral("Kirabo"));
     static const bool accessible = [] {
@@ -175,7 +192,7 @@ ProjectorView::ProjectorView(QWidget *owner, const SeatChart &chart) : QWidget(o
     fairnessLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fairnessLine->setWordWrap(true);
 
-    seatChart = new ProjectorChart(chart, this);
+    seatChart = new ProjectorChart(chart, groups, this);
 }
 
 void ProjectorView::showDraw(const DrawScreen &draw) {

@@ -3,18 +3,19 @@
 #include <QWidget>
 
 class SeatChart;
+class SeatGroups;
 class QLabel;
 class QPushButton;
 struct DrawScreen;
 
 // The draw as the class sees it on a projector: the status line, the big
-// number and the seat chart, scaled to the whole screen. It holds no state of
-// its own: it shows the draw it is given and the seat chart the window's
-// chart grid shows, and its Start/Stop only reports the click.
+// number and the seat chart with its 班, scaled to the whole screen. It holds
+// no state of its own: it shows the draw it is given and the seat chart the
+// window's chart grid shows, and its Start/Stop only reports the click.
 class ProjectorView : public QWidget {
     Q_OBJECT
 public:
-    ProjectorView(QWidget *owner, const SeatChart &chart);
+    ProjectorView(QWidget *owner, const SeatChart &chart, const SeatGroups &groups);
 
     // Shows the draw as it now stands, and the chart again.
     void showDraw(const DrawScreen &draw);

@@ -28,6 +28,16 @@ bool SeatGroups::paint(Position p, int group) {
     return set(p, at(p) == group ? 0 : group);
 }
 
+SeatGroups::Edges SeatGroups::edges(Position p) const {
+    const int group = at(p);
+    if (group == 0)
+        return {};
+    const auto other = [&](int c, int r) {
+        return c < 0 || c >= layout::columns || r < 0 || r >= layout::rows || at({c, r}) != group;
+    };
+    return {other(p.col, p.row - 1), other(p.col, p.row + 1), other(p.col - 1, p.row), other(p.col + 1, p.row)};
+}
+
 void SeatGroups::clear() {
     numbers.fill(0);
 }

@@ -70,6 +70,18 @@ public:
     // order; a seat whose cell holds no plain number is left out.
     std::vector<SeatNumber> seats(int group) const;
 
+    // The sides of a seat where its 班 ends: the next position is of
+    // another 班, holds no seat, or lies outside the room. A position of no
+    // 班 has none: the line around a 班 belongs to the 班.
+    struct Edges {
+        bool front = false; // towards row 0
+        bool back = false;
+        bool left = false; // towards column 0
+        bool right = false;
+        bool operator==(const Edges &) const = default;
+    };
+    Edges edges(Position p) const;
+
 private:
     static std::size_t index(Position p) { return static_cast<std::size_t>(p.col * layout::rows + p.row); }
 

@@ -22,6 +22,11 @@ const SjisText &roundsKey() {
     return k;
 }
 
+const SjisText &groupNumbersKey() {
+    static const SjisText k = SjisText::lit("班の番号を印刷");
+    return k;
+}
+
 SjisText number(int n) {
     return SjisText(QByteArray::number(n));
 }
@@ -93,6 +98,7 @@ Options load(const QString &path, SeatLayout &layout, SeatGroups &groups, Stored
     o.folder2 = shown("フォルダ2", "", stored.folder2);
     o.neighbourRule = ini.readInteger(section(), SjisText::lit("お隣チェック"), 0) == 1;
     o.rounds = std::clamp(ini.readInteger(section(), roundsKey(), 1), 1, 10);
+    o.printGroupNumbers = ini.readInteger(section(), groupNumbersKey(), 0) == 1;
     ini.flush();
     return o;
 }
@@ -129,8 +135,12 @@ void save(const QString &path, const SeatLayout &layout, const SeatGroups &group
     // Files written before the rule could look further back stay as they
     // were until the teacher chooses more than one round.
     const SjisText absent("\x01");
-    if (options.rounds != 1 || ini.readString(section(), roundsKey(), absent) != absent)
+    const auto present = [&](const SjisText &key) { return ini.readString(section(), key, absent) != absent; };
+    if (options.rounds != 1 || present(roundsKey()))
         ini.writeInteger(section(), roundsKey(), options.rounds);
+    // Likewise the 班 on the printout until the teacher first asks for them.
+    if (options.printGroupNumbers || present(groupNumbersKey()))
+        ini.writeInteger(section(), groupNumbersKey(), options.printGroupNumbers ? 1 : 0);
     ini.flush();
 }
 

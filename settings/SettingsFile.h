@@ -20,6 +20,8 @@ struct Options {
     bool neighbourRule = false;
     // How many past seat changes the neighbour rule looks at, 1 to 10.
     int rounds = 1;
+    // The printout shows each seat's 班 (班の番号を印刷=1).
+    bool printGroupNumbers = false;
 };
 
 // The bytes the file held for the title and the two folders. While the text

@@ -1,6 +1,8 @@
 #include "support/DrawTest.h"
 #include "projector/PresenterKeys.h"
 #include "projector/Projector.h"
+#include "seats/SeatGroups.h"
+#include "widgets/GroupMarks.h"
 #include "draw/Random.h"
 #include "widgets/TextList.h"
 
@@ -376,4 +378,59 @@ TEST_F(Presenter, AWholeClassDrawnFromTheProjectorWithTheKeyboardAlone) {
     for (int row = 1; row <= 30; ++row)
         saved.insert(lines[row].split(',').value(4).chopped(1));
     EXPECT_EQ(saved, seats);
+}
+
+// The projector shows the 班 as the chart does: a line where each ends, its
+// number in the top-left corner of its seats, its tint below the names; the
+// chart without 班 is drawn as it always was.
+TEST_F(Presenter, TheProjectorShowsTheGroupsAndWithoutThemIsUnchanged) {
+    TForm1 &f = createWindow();
+    keepSeats(30);
+    ASSERT_TRUE(openRoster(classOf(30)).isEmpty());
+    clickTab(1);
+    key(f.StringGrid1, Qt::Key_F11);
+    ProjectorView *view = projector();
+    ASSERT_NE(view, nullptr);
+    QWidget *chart = view->chart();
+    const QImage before = chart->grab().toImage();
+
+    session().groups().fill(groupblocks::twoByTwo);
+    view->showChart();
+    const QImage img = chart->grab().toImage();
+
+    // The cell of a seat as the view lays out the room: pairs of columns
+    // with an aisle between them, the desk's row on top.
+    const int aisle = chart->width() / 40;
+    const int cellW = (chart->width() - 2 * aisle) / layout::columns;
+    const int rowH = chart->height() / (layout::rows + 1);
+    const int left = (chart->width() - (cellW * layout::columns + 2 * aisle)) / 2;
+    const auto seat = [&](int c, int r) {
+        return QRect(left + c * cellW + (c / 2) * aisle, rowH * (r + 1), cellW, rowH).adjusted(2, 2, -2, -2);
+    };
+    const QRect s = seat(1, 1); // 班 1's back right seat: 班 2 right of it, 班 4 behind
+    const int line = std::max(3, s.height() / 16);
+    const int lowY = s.bottom() - line - 2;
+    const QColor edge(64, 64, 64);
+    EXPECT_EQ(img.pixelColor(s.right() - line + 1, lowY), edge);
+    EXPECT_EQ(img.pixelColor(s.left() + 4, s.bottom() - 1), edge);
+    EXPECT_EQ(img.pixelColor(s.left() + 4, lowY), groupmarks::tint(1));
+    EXPECT_EQ(img.pixelColor(seat(2, 1).left() + line + 3, lowY), groupmarks::tint(2));
+    EXPECT_EQ(before.pixelColor(s.left() + 4, lowY), QColor(Qt::white));
+
+    // 「1班」 in the top-left corner, where the name never reaches.
+    const auto darkIn = [&](const QImage &image, const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y).lightness() < 100)
+                    ++n;
+        return n;
+    };
+    const QRect corner(s.left() + line + 1, s.top() + line + 1, s.width() / 8, s.height() / 4);
+    EXPECT_GT(darkIn(img, corner), 5);
+    EXPECT_EQ(darkIn(before, corner), 0);
+
+    session().groups().clear();
+    view->showChart();
+    EXPECT_TRUE(chart->grab().toImage() == before);
 }

@@ -15,7 +15,7 @@ set(layers
   "session:journal draw conditions history roster seats platform"
   "audit:session settings journal draw conditions history roster seats platform"
   "print:roster seats platform"
-  "widgets:platform"
+  "widgets:seats platform"
   "controls:widgets settings roster seats platform"
   "dialogs:widgets conditions history roster seats platform"
   "projector:widgets session draw roster seats platform"

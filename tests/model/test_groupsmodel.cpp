@@ -185,4 +185,35 @@ TEST_F(SeatGroupsModel, AFillReplacesWhatWasThere) {
     EXPECT_EQ(groups.inUse(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// The line around a 班 runs where it meets another 班, a position without a
+// seat or the room's edge; a seat of no 班 carries none, and a seat alone in
+// its 班 is closed on all four sides.
+TEST_F(SeatGroupsModel, AGroupsBorderRunsWhereItMeetsAnotherGroupOrNone) {
+    room(roomWithGaps);
+    groups.fill(groupblocks::twoByTwo);
+    groups.set({4, 4}, 0);
+    using E = SeatGroups::Edges;
+    const struct {
+        Position at;
+        E edges; // front, back, left, right
+    } cases[] = {
+        {{1, 0}, {true, false, true, true}},   // room's front, a gap left, 班 2 right
+        {{0, 1}, {true, true, true, false}},   // a position without a seat in front
+        {{1, 1}, {false, true, false, true}},
+        {{1, 3}, {false, true, false, true}},  // the seatless middle block on the right
+        {{2, 4}, {true, false, true, false}},  // 班 7 runs on into row 5
+        {{2, 5}, {false, true, true, false}},
+        {{5, 4}, {true, true, true, true}},    // beside a seat of no 班, a gap behind
+        {{4, 4}, {}},                          // no 班: no line of its own
+        {{5, 7}, {true, true, true, true}},    // alone in 班 9
+        {{0, 0}, {}},                          // no seat
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.col << "," << c.at.row);
+        EXPECT_EQ(groups.edges(c.at), c.edges);
+    }
+    groups.clear();
+    EXPECT_EQ(groups.edges({1, 1}), E{});
+}
+
 } // namespace

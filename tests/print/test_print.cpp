@@ -2,10 +2,12 @@
 #include "print/PageCanvas.h"
 #include "support/PrintTools.h"
 #include "printing/ReportSystem.h"
+#include "seats/SeatGroups.h"
 #include "support/CaseName.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -689,4 +692,94 @@ TEST_F(PrintPage, ReplayDrawsInTheDevicesDots) {
         EXPECT_TRUE(dark(across, top + 4));
         EXPECT_FALSE(dark(across, top + 5));
     }
+}
+
+// ---- The 班 on the printout ----
+
+namespace {
+// The operations of a page, one a line, to compare two pages whole.
+QStringList opLines(const RecordingCanvas &page) {
+    QStringList out;
+    for (const PageOp &op : page.ops())
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                   .arg(int(op.kind))
+                   .arg(op.fontName)
+                   .arg(op.points)
+                   .arg(op.colour.name())
+                   .arg(op.widthDots)
+                   .arg(op.x1)
+                   .arg(op.y1)
+                   .arg(op.x2)
+                   .arg(op.y2)
+               + QLatin1Char(' ') + op.text;
+    return out;
+}
+} // namespace
+
+// With 「班の番号を印刷」 each box of a seat in a 班 shows 「N班」 in its top
+// right corner, in the reading's face, and the page is otherwise the same;
+// off, or without 班, the page is exactly as it was.
+TEST_F(PrintPage, GroupNumbersArePrintedInTheBoxesOnlyWhenAskedAndThereAreGroups) {
+    auto *option = child<QCheckBox>(form(), "CheckBox_PrintGroups");
+    EXPECT_EQ(option->text(), QStringLiteral("班の番号を印刷"));
+    EXPECT_FALSE(option->isChecked());
+    const QStringList plain = opLines(compose());
+
+    session().groups().fill(groupblocks::twoByTwo);
+    session().groups().set({4, 0}, 0);
+    EXPECT_EQ(opLines(compose()), plain) << "the option is off";
+    QTest::mouseClick(option, Qt::LeftButton);
+    ASSERT_TRUE(option->isChecked());
+
+    const struct {
+        const char *what;
+        bool teachersView;
+        std::vector<DrawnText> numbers; // some of them, where they must be
+    } views[] = {
+        // The teacher's view: column 0 on the right, the back row on top.
+        {"teacher's view", true,
+         {{265, 177, QStringLiteral("1班"), gothic, 9},
+          {179, 114, QStringLiteral("5班"), gothic, 9},
+          {50, 30, QStringLiteral("12班"), gothic, 9}}},
+        // The students' view: column 0 on the left, the front row on top.
+        {"students' view", false,
+         {{50, 45, QStringLiteral("1班"), gothic, 9},
+          {136, 108, QStringLiteral("5班"), gothic, 9},
+          {265, 192, QStringLiteral("12班"), gothic, 9}}},
+    };
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.what);
+        QTest::mouseClick(v.teachersView ? form().RadioButton1 : form().RadioButton2, Qt::LeftButton);
+        option->setChecked(false);
+        const QStringList before = opLines(compose());
+        option->setChecked(true);
+        const RecordingCanvas withNumbers = compose();
+        const DrawnPage page = drawn(withNumbers);
+        for (const DrawnText &n : v.numbers) {
+            const std::optional<DrawnText> t = textAt(page, n.x, n.y);
+            ASSERT_TRUE(t) << n.text.toStdString();
+            EXPECT_EQ(t->text, n.text);
+            EXPECT_EQ(t->font, n.font);
+            EXPECT_EQ(t->points, n.points);
+        }
+        // 47 seats in a 班 (seat 33 at column 4 of the front row left its
+        // 班); without their numbers the page is the page without the option.
+        QStringList rest;
+        int numbers = 0;
+        for (const QString &line : opLines(withNumbers))
+            if (line.endsWith(QStringLiteral("班")))
+                ++numbers;
+            else
+                rest << line;
+        EXPECT_EQ(numbers, 47);
+        EXPECT_EQ(rest, before);
+        EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
+                                [](const DrawnText &t) { return t.text.endsWith(QStringLiteral("班")); }),
+                  47);
+    }
+
+    // Asked for, but the layout has no 班.
+    QTest::mouseClick(form().RadioButton1, Qt::LeftButton);
+    session().groups().clear();
+    EXPECT_EQ(opLines(compose()), plain);
 }

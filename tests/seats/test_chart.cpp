@@ -1,5 +1,7 @@
 #include "platform/Errors.h"
+#include "seats/SeatGroups.h"
 #include "support/WindowTest.h"
+#include "widgets/GroupMarks.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -344,5 +346,58 @@ TEST_F(ChartHighlight, APositionOutsideTheChartChangesNothing) {
             EXPECT_FALSE(session().chart().isHighlighted(c, r));
     EXPECT_FALSE(session().chart().isHighlighted(6, 0));
     EXPECT_FALSE(session().chart().isHighlighted(0, 8));
+    EXPECT_TRUE(shot() == before);
+}
+
+// ---- The 班 on the chart ----
+
+// Each 班 shows on the chart as its tint below the names, a line where it
+// ends and its number in a corner of its seats; a seat of no 班 and a chart
+// without 班 are drawn exactly as they always were.
+TEST_F(ChartHighlight, GroupsShowTheirLinesNumbersAndTintsAndAChartWithoutThemIsUnchanged) {
+    createWindow();
+    fillRoster(f(), {{"01", "1", "青木", "あおき", "10"}});
+    f().ZasekiYomikomi();
+    const QImage before = shot();
+
+    session().groups().fill(groupblocks::twoByTwo); // 班 1 holds columns 0-1 of rows 0-1
+    session().groups().set({3, 7}, 0);
+    f().StringGrid1->viewport()->update();
+    const QImage img = shot();
+
+    const QRect seat10 = drawnRect(1, 1); // 青木, 班 1's back right seat
+    const QColor edge(64, 64, 64);
+    const int midY = seat10.top() + seat10.height() / 2;
+    // 班 2 is to its right and 班 4 behind it: lines there, none towards its own 班.
+    EXPECT_EQ(img.pixelColor(seat10.right(), midY), edge);
+    EXPECT_EQ(img.pixelColor(seat10.right() - 1, midY), edge);
+    EXPECT_EQ(img.pixelColor(seat10.left() + seat10.width() / 2, seat10.bottom()), edge);
+    EXPECT_EQ(img.pixelColor(seat10.left(), midY), groupmarks::tint(1));
+    EXPECT_EQ(img.pixelColor(seat10.left() + seat10.width() / 2, seat10.top()), groupmarks::tint(1));
+    EXPECT_EQ(img.pixelColor(drawnRect(2, 1).left(), midY), edge); // 班 2's own line, facing 班 1
+    EXPECT_EQ(img.pixelColor(drawnRect(2, 1).left() + 4, midY), groupmarks::tint(2));
+
+    // The name stays on the tint at the top left; 「1班」 stands at the bottom right.
+    const auto darkIn = [&](const QImage &image, const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixelColor(x, y).lightness() < 100)
+                    ++n;
+        return n;
+    };
+    const QRect nameArea(seat10.left() + 2, seat10.top() + 2, 30, 12);
+    const QRect labelArea(seat10.right() - 24, seat10.bottom() - 12, 20, 9);
+    EXPECT_GT(darkIn(img, nameArea), 10);
+    EXPECT_GT(darkIn(img, labelArea), 10);
+    EXPECT_EQ(darkIn(before, labelArea), 0);
+
+    // A seat taken out of its 班 is drawn as before; its neighbours' lines
+    // stay in their own cells.
+    const QRect alone = drawnRect(3, 7);
+    EXPECT_EQ(img.copy(alone), before.copy(alone));
+
+    session().groups().clear();
+    f().StringGrid1->viewport()->update();
     EXPECT_TRUE(shot() == before);
 }

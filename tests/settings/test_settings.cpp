@@ -5,6 +5,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPath.h"
 #include "support/WindowTest.h"
+#include "widgets/GroupMarks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -575,6 +576,63 @@ TEST(GroupsFile, ARowIsReadByItsRules) {
     }
 }
 
+// 「班の番号を印刷」 goes into section 設定 as 班の番号を印刷=1 once the
+// teacher ticks it, and stays there as 0 when it is unticked again; a file
+// without the key reads as off and, while it stays off, saves as it came.
+TEST(GroupsFile, PrintingTheGroupNumbersIsKeptUnderAKeyOfItsOwn) {
+    QTemporaryDir d;
+    const QString file = d.filePath(QStringLiteral("startup.ini"));
+    const QByteArray before = fixture("startup.ini");
+    ASSERT_TRUE(before.endsWith(crlf("お隣チェック=1\n")));
+    writeFile(file, before);
+    SeatLayout room;
+    SeatGroups groups(room);
+    settings::StoredBytes stored;
+    settings::Options options = settings::load(file, room, groups, stored);
+    EXPECT_FALSE(options.printGroupNumbers);
+    settings::save(file, room, groups, options, stored);
+    EXPECT_EQ(readFile(file), before);
+
+    const struct {
+        bool on;
+        QByteArray file;
+    } steps[] = {
+        {true, before + crlf("班の番号を印刷=1\n")},
+        {false, before + crlf("班の番号を印刷=0\n")},
+        {true, before + crlf("班の番号を印刷=1\n")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.on);
+        options.printGroupNumbers = step.on;
+        settings::save(file, room, groups, options, stored);
+        EXPECT_EQ(readFile(file), step.file);
+        EXPECT_EQ(settings::load(file, room, groups, stored).printGroupNumbers, step.on);
+    }
+
+    // Only 1 is on, as for the neighbour rule.
+    for (const char *value : {"2", "yes", ""}) {
+        writeFile(file, before + crlf("班の番号を印刷=") + value + "\r\n");
+        EXPECT_FALSE(settings::load(file, room, groups, stored).printGroupNumbers) << value;
+    }
+}
+
+// The check box beside the print title is the option the start-up file keeps.
+TEST_F(Settings, TheGroupNumbersCheckBoxIsKeptInTheStartupFile) {
+    createWindow();
+    toSettingsPage();
+    auto *box = child<QCheckBox>(form(), "CheckBox_PrintGroups");
+    EXPECT_EQ(box->text(), QStringLiteral("班の番号を印刷"));
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(readFile(startupIni()),
+              freshFile(numbered(), "[設定]\n印刷タイトル=座席表\nフォルダ=\nフォルダ2=\nお隣チェック=0\n班の番号を印刷=1\n"));
+
+    window.reset();
+    createWindow();
+    EXPECT_TRUE(child<QCheckBox>(form(), "CheckBox_PrintGroups")->isChecked());
+}
+
 class Groups : public Settings {
 protected:
     StringGrid *grid() { return form().StringGrid_Settei; }
@@ -633,16 +691,16 @@ TEST_F(Groups, FilledAndPaintedGroupsAreSavedAndComeBack) {
     const QByteArrayList rows{"11,1,1,2,2,2", "1,1,1,2,2,2", "3,3,3,4,4,4", "3,3,3,4,4,4",
                               "5,5,5,6,6,6", "5,5,5,6,6,6", "7,7,7,8,8,8", "7,7,7,8,8,8"};
     EXPECT_EQ(stored(), rows);
-    EXPECT_EQ(shownAt(0, 0), GroupsPanel::tint(11));
-    EXPECT_EQ(shownAt(1, 0), GroupsPanel::tint(1));
-    EXPECT_EQ(shownAt(3, 1), GroupsPanel::tint(2));
-    EXPECT_EQ(shownAt(5, 7), GroupsPanel::tint(8));
+    EXPECT_EQ(shownAt(0, 0), groupmarks::tint(11));
+    EXPECT_EQ(shownAt(1, 0), groupmarks::tint(1));
+    EXPECT_EQ(shownAt(3, 1), groupmarks::tint(2));
+    EXPECT_EQ(shownAt(5, 7), groupmarks::tint(8));
     for (int g = 1; g < 8; ++g)
-        EXPECT_NE(GroupsPanel::tint(g), GroupsPanel::tint(g + 1)) << g;
+        EXPECT_NE(groupmarks::tint(g), groupmarks::tint(g + 1)) << g;
 
     QTest::mouseClick(mode(), Qt::LeftButton);
     const QImage modeOff = grid()->viewport()->grab().toImage();
-    EXPECT_NE(shownAt(1, 0), GroupsPanel::tint(1));
+    EXPECT_NE(shownAt(1, 0), groupmarks::tint(1));
 
     const QString named = path(QStringLiteral("groups.krb"));
     ModalDriver driver;
@@ -676,8 +734,8 @@ TEST_F(Groups, FilledAndPaintedGroupsAreSavedAndComeBack) {
     ASSERT_EQ(driver.pending(), 0);
     EXPECT_EQ(stored(), rows);
     QTest::mouseClick(mode(), Qt::LeftButton);
-    EXPECT_EQ(shownAt(1, 0), GroupsPanel::tint(1));
-    EXPECT_EQ(shownAt(4, 6), GroupsPanel::tint(8));
+    EXPECT_EQ(shownAt(1, 0), groupmarks::tint(1));
+    EXPECT_EQ(shownAt(4, 6), groupmarks::tint(8));
 }
 
 // In 班 mode a click on a position without a seat changes nothing, and a
@@ -693,7 +751,7 @@ TEST_F(Groups, ClicksInGroupModePaintOnlySeats) {
     EXPECT_EQ(session().groups().stored({2, 7}), 0);
     clickCell(grid(), 1, 1);
     EXPECT_EQ(session().groups().at({1, 1}), 1);
-    EXPECT_EQ(shownAt(1, 1), GroupsPanel::tint(1));
+    EXPECT_EQ(shownAt(1, 1), groupmarks::tint(1));
     clickCell(grid(), 1, 1);
     EXPECT_TRUE(session().groups().isEmpty());
 }
