@@ -365,6 +365,12 @@ void TForm1::createSettingsPage() {
     CheckBox_PrintGroups->setGeometry(104, 94, 120, 17);
     CheckBox_PrintGroups->setToolTip(QStringLiteral("座席表の各座席に「1班」のように班の番号を印刷します。"));
     CheckBox_PrintGroups->setFocusPolicy(Qt::ClickFocus);
+    // On the same line, right of it, clear of the 班's panel.
+    CheckBox_PrintGroupList = new QCheckBox(QStringLiteral("班の一覧も印刷"), page);
+    CheckBox_PrintGroupList->setObjectName(QStringLiteral("CheckBox_PrintGroupList"));
+    CheckBox_PrintGroupList->setGeometry(228, 94, 120, 17);
+    CheckBox_PrintGroupList->setToolTip(QStringLiteral("座席表の次のページに、班ごとの生徒の一覧を印刷します。"));
+    CheckBox_PrintGroupList->setFocusPolicy(Qt::ClickFocus);
 
     Label4 = unsizedLabel(page, "座席表の設定（不要な座席をクリックして×印を入れてください）", 16, 112);
 

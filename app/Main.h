@@ -220,7 +220,7 @@ public:
     // ---- Printing ----
     ReportSystem *RvSystem1 = nullptr; // the printing service: options, status, preview, printer, PDF
     void BitBtn1Click();
-    void RvSystem1Print(PageCanvas &sender); // composes the one page of the seat chart
+    void RvSystem1Print(PageCanvas &sender); // composes the seat chart, and the 班's list when asked
 
     // ---- The guide (F1, "使い方") and the sample class ----
     void createGuideControls();
@@ -275,6 +275,7 @@ private:
     SeatCountView *Panel_SeatCount = nullptr; // seats and students, beside the layout
     GroupsPanel *Panel_Groups = nullptr;      // the layout's 班, beside it
     QCheckBox *CheckBox_PrintGroups = nullptr; // 「班の番号を印刷」, under the print title
+    QCheckBox *CheckBox_PrintGroupList = nullptr; // 「班の一覧も印刷」, beside it: a second page
     QPushButton *Button_Projector = nullptr; // opens the projector view (F11)
     QPushButton *Button_Record = nullptr;    // shows the record of the draw
     ProjectorView *Projector = nullptr;      // the full-screen view while it is open

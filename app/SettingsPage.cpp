@@ -6,6 +6,7 @@
 #include "platform/IniProfile.h"
 #include "widgets/StringGrid.h"
 #include "print/ChartPage.h"
+#include "print/PageCanvas.h"
 #include "printing/ReportSystem.h"
 #include "roster/HeldSeats.h"
 
@@ -26,12 +27,13 @@ void TForm1::LoadSetting(const QString &path) {
     CB_tonari->setChecked(options.neighbourRule);
     SpinBox_Rounds->setValue(options.rounds);
     CheckBox_PrintGroups->setChecked(options.printGroupNumbers);
+    CheckBox_PrintGroupList->setChecked(options.printGroupList);
 }
 
 void TForm1::SaveSetting(const QString &path) {
     settings::save(path, session.layout(), session.groups(),
                    {Edit_Title->text(), OpenDialog1.initialDir(), OpenDialog2.initialDir(), CB_tonari->isChecked(),
-                    SpinBox_Rounds->value(), CheckBox_PrintGroups->isChecked()},
+                    SpinBox_Rounds->value(), CheckBox_PrintGroups->isChecked(), CheckBox_PrintGroupList->isChecked()},
                    settingsRead);
 }
 
@@ -111,4 +113,8 @@ void TForm1::RvSystem1Print(PageCanvas &sender) {
     // page shows the names it holds now.
     chartpage::compose(sender, Edit_Title->text(), RadioButton1->isChecked(), session.layout(), session.seats(),
                        CheckBox_PrintGroups->isChecked() ? &session.groups() : nullptr);
+    if (CheckBox_PrintGroupList->isChecked() && !session.groups().inUse().empty()) {
+        sender.newPage();
+        chartpage::composeGroupList(sender, Edit_Title->text(), session.groups(), session.seats());
+    }
 }

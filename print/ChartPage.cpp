@@ -5,6 +5,10 @@
 #include "seats/SeatLayout.h"
 #include "roster/SeatTable.h"
 
+#include <QPointF>
+
+#include <vector>
+
 namespace chartpage {
 
 QString face() {
@@ -54,6 +58,52 @@ constexpr double deskBaseline = 8; // from the desk's top
 double boxLeft(int i) {
     return rightmostBoxLeft - columnStep * i;
 }
+
+// The list of the 班: where the chart's title stands, 「班の一覧」 and the
+// title after it, a space of the heading's face apart.
+constexpr double listTitleX = 60;
+// Then the 班 in columns as wide as the chart's, line under line from the
+// top: 24 班 of 8 students and a blank line between two 班 fill six columns
+// of four 班.
+constexpr double listLeft = 25;
+constexpr double listTop = 32;    // the first line's baseline
+constexpr double listBottom = 200; // no baseline lower
+constexpr double lineStep = 4.25;
+constexpr int linesPerColumn = static_cast<int>((listBottom - listTop) / lineStep) + 1;
+constexpr int groupPoints = 12;
+constexpr int memberPoints = 10;
+constexpr double seatInset = 2;  // a student's seat number, from the column's left
+constexpr double nameInset = 8;  // and name, right of the seat number
+
+// Where the lines of the list go: down a column, then from the top of the next.
+class ListLines {
+public:
+    // Before a 班 of this many lines: a blank line under the 班 above, or
+    // the next column where what is left of this one cannot hold the 班
+    // whole and an empty one can.
+    void startGroup(int lines) {
+        if (next == 0)
+            return;
+        if (next + 1 + lines > linesPerColumn && lines <= linesPerColumn) {
+            ++column;
+            next = 0;
+        } else {
+            ++next;
+        }
+    }
+    // The left end and baseline of the next line, which is then taken.
+    QPointF take() {
+        if (next >= linesPerColumn) {
+            ++column;
+            next = 0;
+        }
+        return {listLeft + columnStep * column, listTop + lineStep * next++};
+    }
+
+private:
+    int column = 0;
+    int next = 0; // the first free line of the column
+};
 } // namespace
 
 int layoutColumn(bool teachersView, int i) {
@@ -101,6 +151,30 @@ void compose(PageCanvas &page, const QString &title, bool teachersView, const Se
     page.setFont(chartFont, deskPoints);
     page.rectangle(deskLeft, y, deskRight, y + deskHeight);
     page.text(deskTextX, y + deskBaseline, QStringLiteral("教卓"));
+}
+
+void composeGroupList(PageCanvas &page, const QString &title, const SeatGroups &groups, const SeatTable &seats) {
+    page.setFont(chartFont, titlePoints);
+    page.text(titleX, titleY, QStringLiteral("班の一覧"));
+    page.text(listTitleX, titleY, title);
+
+    ListLines lines;
+    for (const int group : groups.inUse()) {
+        std::vector<SeatNumber> held;
+        for (const SeatNumber seat : groups.seats(group))
+            if (!seats[seat].seatText.isEmpty())
+                held.push_back(seat);
+        lines.startGroup(1 + static_cast<int>(held.size()));
+        const QPointF heading = lines.take();
+        page.setFont(chartFont, groupPoints);
+        page.text(heading.x(), heading.y(), QStringLiteral("%1班").arg(group));
+        page.setFont(chartFont, memberPoints);
+        for (const SeatNumber seat : held) {
+            const QPointF at = lines.take();
+            page.text(at.x() + seatInset, at.y(), QString::number(seat.value()));
+            page.text(at.x() + nameInset, at.y(), seats[seat].name.toUnicode());
+        }
+    }
 }
 
 } // namespace chartpage

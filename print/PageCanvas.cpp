@@ -1,8 +1,12 @@
 #include "print/PageCanvas.h"
 
+#include "platform/Errors.h"
+
 #include <QFont>
-#include <QPaintDevice>
+#include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr double mmPerInch = 25.4;
@@ -53,6 +57,17 @@ void RecordingCanvas::text(double x, double y, const QString &text) {
     recorded.push_back(std::move(op));
 }
 
+void RecordingCanvas::newPage() {
+    PageOp op;
+    op.kind = PageOp::Kind::NewPage;
+    recorded.push_back(std::move(op));
+}
+
+int RecordingCanvas::pageCount() const {
+    return 1 + static_cast<int>(std::count_if(recorded.begin(), recorded.end(),
+                                              [](const PageOp &op) { return op.kind == PageOp::Kind::NewPage; }));
+}
+
 void RecordingCanvas::replay(PageCanvas &target) const {
     for (const PageOp &op : recorded) {
         switch (op.kind) {
@@ -67,6 +82,9 @@ void RecordingCanvas::replay(PageCanvas &target) const {
             break;
         case PageOp::Kind::Text:
             target.text(op.x1, op.y1, op.text);
+            break;
+        case PageOp::Kind::NewPage:
+            target.newPage();
             break;
         }
     }
@@ -107,4 +125,10 @@ void PainterCanvas::text(double x, double y, const QString &text) {
     painter.setPen(Qt::black);
     painter.drawText(QPointF(toDotsX(x), toDotsY(y)), text);
     painter.setPen(outline);
+}
+
+void PainterCanvas::newPage() {
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(painter.device());
+    if (!paged || !paged->newPage())
+        throw InOutError(syserr::deviceFailed);
 }

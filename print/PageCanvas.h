@@ -26,11 +26,14 @@ public:
     // The rectangle with these two opposite corners, outlined, not filled.
     virtual void rectangle(double left, double top, double right, double bottom) = 0;
     virtual void text(double x, double y, const QString &text) = 0;
+    // Later operations go on a fresh page of the same paper. Font and pen
+    // stay as they were set.
+    virtual void newPage() = 0;
 };
 
 // One drawing operation as it was asked for.
 struct PageOp {
-    enum class Kind { Font, Pen, Rectangle, Text };
+    enum class Kind { Font, Pen, Rectangle, Text, NewPage };
     Kind kind = Kind::Font;
     QString fontName; // Font
     int points = 0;   // Font
@@ -51,8 +54,11 @@ public:
     void setPen(const QColor &colour, Qt::PenStyle style, int widthDots, PenMode mode) override;
     void rectangle(double left, double top, double right, double bottom) override;
     void text(double x, double y, const QString &text) override;
+    void newPage() override;
 
     const std::vector<PageOp> &ops() const { return recorded; }
+    // 1, and one more for each new page.
+    int pageCount() const;
     void replay(PageCanvas &target) const;
 
 private:
@@ -69,6 +75,9 @@ public:
     void setPen(const QColor &colour, Qt::PenStyle style, int widthDots, PenMode mode) override;
     void rectangle(double left, double top, double right, double bottom) override;
     void text(double x, double y, const QString &text) override;
+    // Turns the printer's or PDF's page; raises InOutError where the device
+    // cannot (an image has one page only).
+    void newPage() override;
 
 private:
     double toDotsX(double mm) const { return mm * dotsPerMmX; }

@@ -251,9 +251,11 @@ void ReportSystem::preview(const RecordingCanvas &page, const Options &options) 
     view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     view->setZoomFactor(fixed.previewZoom);
     connect(view, &QPrintPreviewWidget::paintRequested, &window, [&page](QPrinter *target) {
-        QPainter painter(target);
-        PainterCanvas canvas(painter);
-        page.replay(canvas);
+        runGuarded([&] {
+            QPainter painter(target);
+            PainterCanvas canvas(painter);
+            page.replay(canvas);
+        });
     });
 
     auto *buttons = new QDialogButtonBox(&window);

@@ -13,10 +13,10 @@ class QWidget;
 class RecordingCanvas;
 
 // The printing service the window holds: it asks for the print options,
-// has the one page composed through its callback while a status window
-// shows, and sends the page to the preview, a printer or a PDF file. The
-// page is composed once, into a recording, so the callback never runs from
-// inside a paint event and an error it raises leaves nothing half printed.
+// has the pages composed through its callback while a status window shows,
+// and sends them to the preview, a printer or a PDF file. The pages are
+// composed once, into a recording, so the callback never runs from inside a
+// paint event and an error it raises leaves nothing half printed.
 class ReportSystem : public QObject {
 public:
     enum class Destination { Printer, Preview, File };
@@ -47,7 +47,8 @@ public:
 
     const Settings &settings() const { return fixed; }
 
-    // Composes the one page; set by the window.
+    // Composes the page, and any further ones after PageCanvas::newPage;
+    // set by the window.
     std::function<void(PageCanvas &page)> onPrint;
     // The name a PDF file is proposed under, in the folder of the last one;
     // set by the window. Without it the last file's name is proposed again.

@@ -27,6 +27,11 @@ const SjisText &groupNumbersKey() {
     return k;
 }
 
+const SjisText &groupListKey() {
+    static const SjisText k = SjisText::lit("班の一覧を印刷");
+    return k;
+}
+
 SjisText number(int n) {
     return SjisText(QByteArray::number(n));
 }
@@ -99,6 +104,7 @@ Options load(const QString &path, SeatLayout &layout, SeatGroups &groups, Stored
     o.neighbourRule = ini.readInteger(section(), SjisText::lit("お隣チェック"), 0) == 1;
     o.rounds = std::clamp(ini.readInteger(section(), roundsKey(), 1), 1, 10);
     o.printGroupNumbers = ini.readInteger(section(), groupNumbersKey(), 0) == 1;
+    o.printGroupList = ini.readInteger(section(), groupListKey(), 0) == 1;
     ini.flush();
     return o;
 }
@@ -141,6 +147,8 @@ void save(const QString &path, const SeatLayout &layout, const SeatGroups &group
     // Likewise the 班 on the printout until the teacher first asks for them.
     if (options.printGroupNumbers || present(groupNumbersKey()))
         ini.writeInteger(section(), groupNumbersKey(), options.printGroupNumbers ? 1 : 0);
+    if (options.printGroupList || present(groupListKey()))
+        ini.writeInteger(section(), groupListKey(), options.printGroupList ? 1 : 0);
     ini.flush();
 }
 

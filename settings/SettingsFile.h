@@ -22,6 +22,8 @@ struct Options {
     int rounds = 1;
     // The printout shows each seat's 班 (班の番号を印刷=1).
     bool printGroupNumbers = false;
+    // The printout has a second page listing the 班 (班の一覧を印刷=1).
+    bool printGroupList = false;
 };
 
 // The bytes the file held for the title and the two folders. While the text

@@ -2,6 +2,14 @@
 
 #include <QProgressDialog>
 
+namespace {
+int momentMs = 400;
+} // namespace
+
+void PreparationProgress::setMomentForTesting(int ms) {
+    momentMs = ms;
+}
+
 PreparationProgress::PreparationProgress(QWidget *window, QString label) : window(window), label(std::move(label)) {
     clock.start();
 }

@@ -24,8 +24,9 @@ public:
     // Whether the box has shown.
     bool shown() const { return box != nullptr; }
 
-    // How long a step runs before the box shows.
-    static constexpr int momentMs = 400;
+    // How long a step runs before the box shows: 400 ms, or for tests what
+    // they set (0: at the first step).
+    static void setMomentForTesting(int ms);
 
 private:
     QWidget *window;

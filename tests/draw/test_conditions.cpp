@@ -5,6 +5,7 @@
 #include "draw/Random.h"
 #include "draw/SeatingPlan.h"
 #include "history/ClassHistory.h"
+#include "widgets/PreparationProgress.h"
 #include "widgets/TextList.h"
 #include "seats/NoSeatMark.h"
 
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -332,16 +334,17 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
     const QStringList apart = apartUnlessSideBySide(session().layout(), 12, [](int) { return true; });
     writeConditions(apart);
     ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
+    // The bar shows at once, and the teacher calls the preparation off.
+    PreparationProgress::setMomentForTesting(0);
+    const auto moment = qScopeGuard([] { PreparationProgress::setMomentForTesting(400); });
     ModalDriver driver;
     QString preparing;
-    driver.thenIfShown([&](QWidget *box) {
+    driver.then([&](QWidget *box) {
         preparing = box->findChild<QLabel *>()->text();
         QTest::keyClick(box, Qt::Key_Escape);
     });
     clickTab(1);
-    if (driver.pending() == 0) {
-        EXPECT_EQ(preparing, QStringLiteral("くじを準備しています…"));
-    }
+    EXPECT_EQ(preparing, QStringLiteral("くじを準備しています…"));
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
     const QString said =
         QStringLiteral("条件がきびしいため、このくじは完全には公平ではありません（ほぼ毎回、近似の方法で席を選びます）");

@@ -3,6 +3,7 @@
 
 #include "audit/Audit.h"
 #include "conditions/SeatConditions.h"
+#include "draw/SeatingPlan.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "roster/RosterCsv.h"
@@ -220,6 +221,70 @@ TEST_F(Audit, ACheckerboardOfBoysAndGirlsComesOutUniformly) {
     const Counts count =
         audited([&](const std::vector<SeatNumber> &s) { return s[5] == held && breaks(s) <= 1; }, 9, header);
     EXPECT_LT(chiSquare(count), chiSquareLimit(static_cast<int>(count.size()) - 1)) << count.size() << " seatings";
+}
+
+// Conditions so tight that a tick's tries practically never find a
+// seating: ten students on a room of two rows, every two who are not
+// neighbours when student r sits at seat r kept apart, which leaves only the
+// 64 seatings that keep the room's shape. The audit draws each seating from
+// an exact start of its own, as the draw's preparation does: no tick
+// searches, and its seatings come out uniformly.
+TEST_F(Audit, ASeatingSoTightThatTicksFindNoneComesOutUniformly) {
+    for (int c = 0; c < layout::columns; ++c)
+        for (int r = 0; r < layout::rows; ++r)
+            layout.setCell(c, r, c < 5 && r < 2 ? SjisText() : noSeatMark());
+    layout.renumber();
+    settings::save(settingsFile(), layout, SeatGroups(layout), {}, {});
+    students.makeNew(10);
+    for (int row = 1; row <= 10; ++row)
+        students.setCell(roster::nameCol, row, SjisText("s" + QByteArray::number(row)));
+    textfile::save(rosterFile(), students.bytes());
+    const auto neighbours = [&](SeatNumber a, SeatNumber b) {
+        const Position pa = layout.position(a);
+        const Position pb = layout.position(b);
+        return std::abs(pa.col - pb.col) <= 1 && std::abs(pa.row - pb.row) <= 1;
+    };
+    SeatConditions conditions;
+    DrawConditions drawn;
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a + 1; b <= 10; ++b)
+            if (!neighbours(SeatNumber(a), SeatNumber(b))) {
+                conditions.apart.push_back({text(QByteArray::number(a)), text("s" + QByteArray::number(a)),
+                                            text(QByteArray::number(b)), text("s" + QByteArray::number(b))});
+                drawn.pairs.push_back({a, b, DrawConditions::Apart::Near, false});
+            }
+    textfile::save(SeatConditions::pathFor(rosterFile()), conditions.bytes());
+    ASSERT_GT(SeatingPlan(students, layout, 10, drawn).searchShare(), 0.5) << "ticks would find seatings";
+
+    Counts count;
+    std::vector<SeatNumber> s;
+    for (int seat = 1; seat <= 10; ++seat)
+        s.push_back(SeatNumber(seat));
+    do {
+        bool keeps = true;
+        for (size_t i = 0; i < s.size() && keeps; ++i)
+            for (size_t j = i + 1; j < s.size() && keeps; ++j)
+                keeps = neighbours(SeatNumber(static_cast<int>(i) + 1), SeatNumber(static_cast<int>(j) + 1))
+                        || !neighbours(s[i], s[j]);
+        if (keeps)
+            count[s] = 0;
+    } while (std::next_permutation(s.begin(), s.end()));
+    ASSERT_EQ(count.size(), 64u);
+    const int each = 12;
+    QString problem;
+    const SeatingPlan::Effort before = SeatingPlan::effort();
+    ASSERT_EQ(audit(whole(64 * each, 3), problem), 0) << problem.toStdString();
+    EXPECT_EQ(SeatingPlan::effort().searches, before.searches) << "a seating the search chose, not exactly uniform";
+    rostercsv::Fields header;
+    for (const std::vector<SeatNumber> &seating : seatings(header)) {
+        auto it = count.find(seating);
+        ASSERT_NE(it, count.end()) << "a seating that breaks a condition";
+        ++it->second;
+    }
+    double chi = 0;
+    for (const auto &[seating, n] : count)
+        chi += (n - each) * (n - each) / static_cast<double>(each);
+    EXPECT_LT(chi, chiSquareLimit(63));
 }
 
 // What is wrong is said in a line, the exit code is not 0, and no output

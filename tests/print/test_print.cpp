@@ -78,6 +78,7 @@ DrawnPage drawn(const RecordingCanvas &page) {
             out.texts.push_back({op.x1, op.y1, op.text, font, points});
             break;
         case PageOp::Kind::Pen:
+        case PageOp::Kind::NewPage:
             break;
         }
     }
@@ -782,4 +783,199 @@ TEST_F(PrintPage, GroupNumbersArePrintedInTheBoxesOnlyWhenAskedAndThereAreGroups
     QTest::mouseClick(form().RadioButton1, Qt::LeftButton);
     session().groups().clear();
     EXPECT_EQ(opLines(compose()), plain);
+}
+
+// ---- The list of the 班 on a second page ----
+
+namespace {
+// The pages of a recording, each recorded apart, as a printer gets them.
+class PageSplitter : public PageCanvas {
+public:
+    void setFont(const QString &name, int points) override { pages.back().setFont(name, points); }
+    void setPen(const QColor &colour, Qt::PenStyle style, int widthDots, PenMode mode) override {
+        pages.back().setPen(colour, style, widthDots, mode);
+    }
+    void rectangle(double left, double top, double right, double bottom) override {
+        pages.back().rectangle(left, top, right, bottom);
+    }
+    void text(double x, double y, const QString &text) override { pages.back().text(x, y, text); }
+    void newPage() override { pages.emplace_back(); }
+
+    std::vector<RecordingCanvas> pages = std::vector<RecordingCanvas>(1);
+};
+
+std::vector<RecordingCanvas> pagesOf(const RecordingCanvas &recording) {
+    PageSplitter splitter;
+    recording.replay(splitter);
+    return std::move(splitter.pages);
+}
+
+bool operator==(const DrawnText &a, const DrawnText &b) {
+    return a.x == b.x && a.y == b.y && a.text == b.text && a.font == b.font && a.points == b.points;
+}
+void PrintTo(const DrawnText &t, std::ostream *os) {
+    *os << "(" << t.x << ", " << t.y << ") " << t.text.toStdString() << " " << t.font.toStdString() << " "
+        << t.points;
+}
+} // namespace
+
+class GroupList : public PrintPage {
+protected:
+    QCheckBox *option() { return child<QCheckBox>(form(), "CheckBox_PrintGroupList"); }
+    // A small class of 班: 1班 holds seats 9, 1 and 2, whose student has
+    // no seat now; 3班 seats 17 and 10. There is no 2班.
+    void smallClass() {
+        SeatGroups &groups = session().groups();
+        groups.set({1, 0}, 1); // seat 9
+        groups.set({0, 0}, 1); // seat 1
+        groups.set({0, 1}, 1); // seat 2
+        groups.set({2, 0}, 3); // seat 17
+        groups.set({1, 1}, 3); // seat 10
+        session().roster().setCell(roster::seatCol, 2, SjisText());
+    }
+};
+
+TEST_F(GroupList, IsASecondPageOnlyWhenAskedAndThereAreGroups) {
+    EXPECT_EQ(option()->text(), QStringLiteral("班の一覧も印刷"));
+    EXPECT_FALSE(option()->isChecked());
+    const QStringList plain = opLines(compose());
+
+    QTest::mouseClick(option(), Qt::LeftButton);
+    ASSERT_TRUE(option()->isChecked());
+    RecordingCanvas page = compose();
+    EXPECT_EQ(page.pageCount(), 1) << "asked for, but the layout has no 班";
+    EXPECT_EQ(opLines(page), plain);
+
+    smallClass();
+    form().Edit_Title->setText(QStringLiteral("2年3組"));
+    page = compose();
+    ASSERT_EQ(page.pageCount(), 2);
+    const std::vector<RecordingCanvas> pages = pagesOf(page);
+    option()->setChecked(false);
+    const RecordingCanvas chartOnly = compose();
+    EXPECT_EQ(chartOnly.pageCount(), 1) << "not asked for";
+    EXPECT_EQ(opLines(pages[0]), opLines(chartOnly)) << "the chart's page is as it was";
+
+    // The heading and the title where the chart has its title; each 班 a
+    // line, then its students by seat, a blank line between two 班.
+    const DrawnPage list = drawn(pages[1]);
+    const std::vector<DrawnText> expected = {
+        {25, 20, QStringLiteral("班の一覧"), gothic, 20}, {60, 20, QStringLiteral("2年3組"), gothic, 20},
+        {25, 32, QStringLiteral("1班"), gothic, 12},      {27, 36.25, QStringLiteral("1"), gothic, 10},
+        {33, 36.25, QStringLiteral("名1"), gothic, 10},   {27, 40.5, QStringLiteral("9"), gothic, 10},
+        {33, 40.5, QStringLiteral("名9"), gothic, 10},    {25, 49, QStringLiteral("3班"), gothic, 12},
+        {27, 53.25, QStringLiteral("10"), gothic, 10},    {33, 53.25, QStringLiteral("名10"), gothic, 10},
+        {27, 57.5, QStringLiteral("17"), gothic, 10},     {33, 57.5, QStringLiteral("名17"), gothic, 10},
+    };
+    EXPECT_EQ(list.texts, expected);
+    EXPECT_TRUE(list.rects.empty());
+}
+
+// The 班 run down columns as wide as the chart's, a 班 kept whole in one
+// column where one can hold it; none goes below the page's last line.
+TEST_F(GroupList, GroupsRunDownColumnsAndStayOnThePage) {
+    struct Placed {
+        const char *text;
+        double x, y;
+    };
+    const struct {
+        const char *what;
+        std::function<void(SeatGroups &)> make;
+        std::vector<Placed> texts;
+    } cases[] = {
+        {"six 班 of six and three of four: five to the first column, the sixth starts the next",
+         [](SeatGroups &g) { g.fill(groupblocks::twoByThree); },
+         {{"1班", 25, 32}, {"2班", 25, 66}, {"5班", 25, 168}, {"6班", 68, 32}, {"7班", 68, 66}, {"8班", 68, 91.5}}},
+        {"24 班 of two: ten to a column",
+         [](SeatGroups &g) {
+             for (int c = 0; c < layout::columns; ++c)
+                 for (int r = 0; r < layout::rows; ++r)
+                     g.set({c, r}, r * 3 + c / 2 + 1);
+         },
+         {{"1班", 25, 32}, {"10班", 25, 185}, {"11班", 68, 32}, {"21班", 111, 32}, {"24班", 111, 83}}},
+        {"one 班 of 48 runs on into the next column",
+         [](SeatGroups &g) {
+             for (int c = 0; c < layout::columns; ++c)
+                 for (int r = 0; r < layout::rows; ++r)
+                     g.set({c, r}, 1);
+         },
+         {{"1班", 25, 32}, {"名39", 33, 197.75}, {"40", 70, 32}, {"名40", 76, 32}, {"名48", 76, 66}}},
+    };
+    option()->setChecked(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        session().groups().clear();
+        c.make(session().groups());
+        const std::vector<RecordingCanvas> pages = pagesOf(compose());
+        ASSERT_EQ(pages.size(), 2u);
+        const DrawnPage list = drawn(pages[1]);
+        for (const Placed &p : c.texts) {
+            const std::optional<DrawnText> t = textAt(list, p.x, p.y);
+            ASSERT_TRUE(t) << p.text;
+            EXPECT_EQ(t->text, QString::fromUtf8(p.text));
+        }
+        for (const DrawnText &t : list.texts)
+            EXPECT_TRUE(t.y <= 200 && t.x < 250) << t.text.toStdString() << " at " << t.x << ", " << t.y;
+    }
+}
+
+class GroupListCommand : public PrintCommand {
+protected:
+    void SetUp() override {
+        PrintCommand::SetUp();
+        QTest::mouseClick(child<QCheckBox>(form(), "CheckBox_PrintGroupList"), Qt::LeftButton);
+        // 1班 holds seats 1 and 2, 2班 seat 9.
+        session().groups().set({0, 0}, 1);
+        session().groups().set({0, 1}, 1);
+        session().groups().set({1, 0}, 2);
+    }
+};
+
+TEST_F(GroupListCommand, PreviewShowsTwoPages) {
+    ModalDriver driver;
+    driver.then([](QWidget *w) { button(w, "OK")->click(); });
+    driver.then([](QWidget *w) {
+        auto *view = w->findChild<QPrintPreviewWidget *>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->pageCount(), 2);
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    clickPrint();
+    EXPECT_EQ(driver.pending(), 0);
+}
+
+TEST_F(GroupListCommand, PdfHasTheListOnItsSecondPage) {
+    const QString pdf = path(QStringLiteral("座席表.pdf"));
+    ModalDriver driver;
+    driver.then([&](QWidget *w) { printToFile(w, pdf); });
+    clickPrint();
+    EXPECT_EQ(driver.pending(), 0);
+    const PdfInfo info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_NEAR(info.widthMm, 297, 0.5);
+    EXPECT_NEAR(info.heightMm, 210, 0.5);
+
+    // The words stand where the recorded page put them (see PdfCases).
+    ASSERT_GT(info.ascent, 0);
+    ASSERT_LT(info.descent, 0);
+    const double ascentShare = info.ascent / (info.ascent - info.descent);
+    if (!pdfTextReadable())
+        GTEST_SKIP() << "no tool reads a PDF's words here";
+    const PlacedText expected[] = {
+        {"班の一覧", 25, 20, 20}, {"座席表", 60, 20, 20}, {"1班", 25, 32, 12},  {"1", 27, 36.25, 10},
+        {"名1", 33, 36.25, 10},   {"2", 27, 40.5, 10},    {"名2", 33, 40.5, 10}, {"2班", 25, 49, 12},
+        {"9", 27, 53.25, 10},     {"名9", 33, 53.25, 10},
+    };
+    const QList<PdfWord> second = pdfWords(pdf, 2);
+    EXPECT_EQ(second.size(), std::size(expected));
+    for (const PlacedText &t : expected) {
+        SCOPED_TRACE(t.text);
+        const auto found = std::find_if(second.begin(), second.end(),
+                                        [&](const PdfWord &w) { return w.text == QString::fromUtf8(t.text); });
+        ASSERT_NE(found, second.end());
+        EXPECT_NEAR(found->left, t.x, 0.5);
+        EXPECT_NEAR(found->top + (found->bottom - found->top) * ascentShare, t.baseline, 0.5);
+    }
+    for (const PdfWord &w : pdfWords(pdf, 1))
+        EXPECT_NE(w.text, QStringLiteral("班の一覧"));
 }

@@ -633,6 +633,71 @@ TEST_F(Settings, TheGroupNumbersCheckBoxIsKeptInTheStartupFile) {
     EXPECT_TRUE(child<QCheckBox>(form(), "CheckBox_PrintGroups")->isChecked());
 }
 
+// 「班の一覧も印刷」 is kept the same way under 班の一覧を印刷, apart from the
+// numbers' key: absent reads as off and, while it stays off, the file saves
+// as it came; once written it stays, as 0 when unticked.
+TEST(GroupsFile, PrintingTheGroupListIsKeptUnderAKeyOfItsOwn) {
+    QTemporaryDir d;
+    const QString file = d.filePath(QStringLiteral("startup.ini"));
+    const QByteArray before = fixture("startup.ini");
+    writeFile(file, before);
+    SeatLayout room;
+    SeatGroups groups(room);
+    settings::StoredBytes stored;
+    settings::Options options = settings::load(file, room, groups, stored);
+    EXPECT_FALSE(options.printGroupList);
+    settings::save(file, room, groups, options, stored);
+    EXPECT_EQ(readFile(file), before);
+
+    const struct {
+        bool list, numbers;
+        QByteArray file;
+    } steps[] = {
+        {true, false, before + crlf("班の一覧を印刷=1\n")},
+        {true, true, before + crlf("班の一覧を印刷=1\n班の番号を印刷=1\n")},
+        {false, true, before + crlf("班の一覧を印刷=0\n班の番号を印刷=1\n")},
+        {false, false, before + crlf("班の一覧を印刷=0\n班の番号を印刷=0\n")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(testing::Message() << step.list << step.numbers);
+        options.printGroupList = step.list;
+        options.printGroupNumbers = step.numbers;
+        settings::save(file, room, groups, options, stored);
+        EXPECT_EQ(readFile(file), step.file);
+        const settings::Options read = settings::load(file, room, groups, stored);
+        EXPECT_EQ(read.printGroupList, step.list);
+        EXPECT_EQ(read.printGroupNumbers, step.numbers);
+    }
+
+    for (const char *value : {"2", "yes", ""}) {
+        writeFile(file, before + crlf("班の一覧を印刷=") + value + "\r\n");
+        EXPECT_FALSE(settings::load(file, room, groups, stored).printGroupList) << value;
+    }
+}
+
+// The check box beside 「班の番号を印刷」 is the option the start-up file
+// keeps; it fits in its place without touching its neighbours.
+TEST_F(Settings, TheGroupListCheckBoxIsKeptInTheStartupFile) {
+    createWindow();
+    toSettingsPage();
+    auto *box = child<QCheckBox>(form(), "CheckBox_PrintGroupList");
+    EXPECT_EQ(box->text(), QStringLiteral("班の一覧も印刷"));
+    EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);
+    EXPECT_LE(box->sizeHint().width(), box->width());
+    for (const char *neighbour : {"CheckBox_PrintGroups", "Panel_Groups"})
+        EXPECT_FALSE(box->geometry().intersects(child<QWidget>(form(), neighbour)->geometry())) << neighbour;
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(form().close());
+    EXPECT_EQ(readFile(startupIni()),
+              freshFile(numbered(), "[設定]\n印刷タイトル=座席表\nフォルダ=\nフォルダ2=\nお隣チェック=0\n班の一覧を印刷=1\n"));
+
+    window.reset();
+    createWindow();
+    EXPECT_TRUE(child<QCheckBox>(form(), "CheckBox_PrintGroupList")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(form(), "CheckBox_PrintGroups")->isChecked());
+}
+
 class Groups : public Settings {
 protected:
     StringGrid *grid() { return form().StringGrid_Settei; }

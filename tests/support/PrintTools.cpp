@@ -119,7 +119,7 @@ PdfInfo pdfInfo(const QString &path) {
     return info;
 }
 
-QList<PdfWord> pdfWords(const QString &) {
+QList<PdfWord> pdfWords(const QString &, int) {
     ADD_FAILURE() << "no tool reads a PDF's words here";
     return {};
 }
@@ -159,11 +159,11 @@ PdfInfo pdfInfo(const QString &path) {
     return info;
 }
 
-QList<PdfWord> pdfWords(const QString &path) {
+QList<PdfWord> pdfWords(const QString &path, int page) {
     QList<PdfWord> words;
-    QXmlStreamReader xml(
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                              QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")}));
+    const QString number = QString::number(page);
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                                               QStringLiteral("-l"), number, path, QStringLiteral("-")}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
             continue;

@@ -49,13 +49,13 @@ struct PdfInfo {
 };
 PdfInfo pdfInfo(const QString &path);
 
-// A word as Poppler finds it on page 1: its box in millimetres from the
-// paper's top-left corner.
+// A word as Poppler finds it on a page (the first unless told): its box in
+// millimetres from the paper's top-left corner.
 struct PdfWord {
     QString text;
     double left, top, right, bottom;
 };
-QList<PdfWord> pdfWords(const QString &path);
+QList<PdfWord> pdfWords(const QString &path, int page = 1);
 // Whether pdfWords can read a PDF here: it runs Poppler's pdftotext, which
 // the Windows build cannot.
 bool pdfTextReadable();
