@@ -9,6 +9,7 @@
 #include "roster/Columns.h"
 #include "seats/Classroom.h"
 #include "controls/GroupsPanel.h"
+#include "projector/Projector.h"
 #include "controls/SeatCountView.h"
 
 #include <QCheckBox>
@@ -391,6 +392,12 @@ void TForm1::createSettingsPage() {
     // Right of the print view's choice, above the layout's right-hand side.
     Panel_Groups = new GroupsPanel(page, StringGrid_Settei, session.groups());
     Panel_Groups->setGeometry(352, 56, 202, 76);
+    // The chart and an open projector show a change of the 班 at once.
+    Panel_Groups->setOnChange([this] {
+        StringGrid1->viewport()->update();
+        if (Projector)
+            Projector->showChart();
+    });
 
     ComboBox1 = new QComboBox(Panel4);
     ComboBox1->setGeometry(393, 11, 48, 20);

@@ -81,11 +81,17 @@ bool GroupsPanel::editing() const {
 
 void GroupsPanel::paintCell(int col, int row) {
     if (groups.paint({col, row}, SpinBox_Group->value()))
-        grid->viewport()->update();
+        changed();
 }
 
 void GroupsPanel::refresh() {
+    changed();
+}
+
+void GroupsPanel::changed() {
     grid->viewport()->update();
+    if (onChange)
+        onChange();
 }
 
 void GroupsPanel::drawCell(QPainter *painter, int col, int row, const QRect &rect) {
@@ -116,10 +122,10 @@ void GroupsPanel::showMode() {
 
 void GroupsPanel::fill() {
     groups.fill(shapes[static_cast<std::size_t>(ComboBox_GroupShape->currentIndex())].block);
-    grid->viewport()->update();
+    changed();
 }
 
 void GroupsPanel::clearAll() {
     groups.clear();
-    grid->viewport()->update();
+    changed();
 }

@@ -26,6 +26,9 @@ public:
     void paintCell(int col, int row);
     // The 班 were read anew (a settings file): the grid shows them.
     void refresh();
+    // Called after every change of the 班 made here, for the other views
+    // of the seats to show it.
+    void setOnChange(std::function<void()> changed) { onChange = std::move(changed); }
 
 private:
     void drawCell(QPainter *painter, int col, int row, const QRect &rect);
@@ -33,8 +36,11 @@ private:
     void fill();
     void clearAll();
 
+    void changed();
+
     StringGrid *grid;
     SeatGroups &groups;
+    std::function<void()> onChange;
     QCheckBox *CheckBox_Groups;       // 「班を編集」
     QLabel *Label_Group;              // 「班」
     QSpinBox *SpinBox_Group;          // the 班 a click gives, 1 to SeatGroups::maxGroup

@@ -434,3 +434,42 @@ TEST_F(Presenter, TheProjectorShowsTheGroupsAndWithoutThemIsUnchanged) {
     view->showChart();
     EXPECT_TRUE(chart->grab().toImage() == before);
 }
+
+// 班 filled and cleared on the settings page show on an open projector at
+// once, without waiting for the next seat.
+TEST_F(Presenter, GroupsEditedOnTheSettingsPageShowOnTheOpenProjectorAtOnce) {
+    TForm1 &f = createWindow();
+    keepSeats(30);
+    ASSERT_TRUE(openRoster(classOf(30)).isEmpty());
+    clickTab(1);
+    key(f.StringGrid1, Qt::Key_F11);
+    ProjectorView *view = projector();
+    ASSERT_NE(view, nullptr);
+    QWidget *chart = view->chart();
+    const QImage before = chart->grab().toImage();
+
+    // The chart paints again on its own: a grab would paint it anyway.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    chart->installEventFilter(&paints);
+    clickTab(2);
+    child<QCheckBox>(f, "CheckBox_Groups")->click();
+    QApplication::processEvents();
+    paints.count = 0;
+    child<QPushButton>(f, "Button_FillGroups")->click();
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    ASSERT_FALSE(session().groups().isEmpty());
+    EXPECT_FALSE(chart->grab().toImage() == before);
+    paints.count = 0;
+    child<QPushButton>(f, "Button_ClearGroups")->click();
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(chart->grab().toImage() == before);
+    chart->removeEventFilter(&paints);
+}
