@@ -1,4 +1,5 @@
 #include "support/DrawTest.h"
+#include "support/Pixels.h"
 #include "projector/PresenterKeys.h"
 #include "projector/Projector.h"
 #include "seats/SeatGroups.h"
@@ -104,6 +105,16 @@ protected:
         return text;
     }
     ProjectorView *projector() { return visibleProjector(form()); }
+    // A class of 30 on the draw page with the projector opened by F11.
+    ProjectorView *projectorOverClassOf30() {
+        TForm1 &f = createWindow();
+        keepSeats(30);
+        if (!openRoster(classOf(30)).isEmpty())
+            return nullptr;
+        clickTab(1);
+        key(f.StringGrid1, Qt::Key_F11);
+        return projector();
+    }
 };
 
 TEST_F(Presenter, EveryPresenterKeyStartsAndStopsOnTheDrawPage) {
@@ -384,12 +395,7 @@ TEST_F(Presenter, AWholeClassDrawnFromTheProjectorWithTheKeyboardAlone) {
 // number in the top-left corner of its seats, its tint below the names; the
 // chart without 班 is drawn as it always was.
 TEST_F(Presenter, TheProjectorShowsTheGroupsAndWithoutThemIsUnchanged) {
-    TForm1 &f = createWindow();
-    keepSeats(30);
-    ASSERT_TRUE(openRoster(classOf(30)).isEmpty());
-    clickTab(1);
-    key(f.StringGrid1, Qt::Key_F11);
-    ProjectorView *view = projector();
+    ProjectorView *view = projectorOverClassOf30();
     ASSERT_NE(view, nullptr);
     QWidget *chart = view->chart();
     const QImage before = chart->grab().toImage();
@@ -418,17 +424,9 @@ TEST_F(Presenter, TheProjectorShowsTheGroupsAndWithoutThemIsUnchanged) {
     EXPECT_EQ(before.pixelColor(s.left() + 4, lowY), QColor(Qt::white));
 
     // 「1班」 in the top-left corner, where the name never reaches.
-    const auto darkIn = [&](const QImage &image, const QRect &area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (image.pixelColor(x, y).lightness() < 100)
-                    ++n;
-        return n;
-    };
     const QRect corner(s.left() + line + 1, s.top() + line + 1, s.width() / 8, s.height() / 4);
-    EXPECT_GT(darkIn(img, corner), 5);
-    EXPECT_EQ(darkIn(before, corner), 0);
+    EXPECT_GT(darkPixels(img, corner), 5);
+    EXPECT_EQ(darkPixels(before, corner), 0);
 
     session().groups().clear();
     view->showChart();
@@ -438,12 +436,7 @@ TEST_F(Presenter, TheProjectorShowsTheGroupsAndWithoutThemIsUnchanged) {
 // 班 filled and cleared on the settings page show on an open projector at
 // once, without waiting for the next seat.
 TEST_F(Presenter, GroupsEditedOnTheSettingsPageShowOnTheOpenProjectorAtOnce) {
-    TForm1 &f = createWindow();
-    keepSeats(30);
-    ASSERT_TRUE(openRoster(classOf(30)).isEmpty());
-    clickTab(1);
-    key(f.StringGrid1, Qt::Key_F11);
-    ProjectorView *view = projector();
+    ProjectorView *view = projectorOverClassOf30();
     ASSERT_NE(view, nullptr);
     QWidget *chart = view->chart();
     const QImage before = chart->grab().toImage();
@@ -457,6 +450,7 @@ TEST_F(Presenter, GroupsEditedOnTheSettingsPageShowOnTheOpenProjectorAtOnce) {
         }
     } paints;
     chart->installEventFilter(&paints);
+    TForm1 &f = form();
     clickTab(2);
     child<QCheckBox>(f, "CheckBox_Groups")->click();
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
 #include "seats/SeatGroups.h"
+#include "support/Pixels.h"
 #include "support/WindowTest.h"
 #include "widgets/GroupMarks.h"
 
@@ -378,19 +379,11 @@ TEST_F(ChartHighlight, GroupsShowTheirLinesNumbersAndTintsAndAChartWithoutThemIs
     EXPECT_EQ(img.pixelColor(drawnRect(2, 1).left() + 4, midY), groupmarks::tint(2));
 
     // The name stays on the tint at the top left; 「1班」 stands at the bottom right.
-    const auto darkIn = [&](const QImage &image, const QRect &area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (image.pixelColor(x, y).lightness() < 100)
-                    ++n;
-        return n;
-    };
     const QRect nameArea(seat10.left() + 2, seat10.top() + 2, 30, 12);
     const QRect labelArea(seat10.right() - 24, seat10.bottom() - 12, 20, 9);
-    EXPECT_GT(darkIn(img, nameArea), 10);
-    EXPECT_GT(darkIn(img, labelArea), 10);
-    EXPECT_EQ(darkIn(before, labelArea), 0);
+    EXPECT_GT(darkPixels(img, nameArea), 10);
+    EXPECT_GT(darkPixels(img, labelArea), 10);
+    EXPECT_EQ(darkPixels(before, labelArea), 0);
 
     // A seat taken out of its 班 is drawn as before; its neighbours' lines
     // stay in their own cells.
