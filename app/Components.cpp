@@ -392,8 +392,10 @@ void TForm1::createSettingsPage() {
     // Right of the print view's choice, above the layout's right-hand side.
     Panel_Groups = new GroupsPanel(page, StringGrid_Settei, session.groups());
     Panel_Groups->setGeometry(352, 56, 202, 76);
-    // The chart and an open projector show a change of the 班 at once.
+    // The chart and an open projector show a change of the 班 at once; a
+    // draw that keeps conditions on 班 is prepared again for them.
     Panel_Groups->setOnChange([this] {
+        session.groupsChanged([this] { Jyunbi(); });
         StringGrid1->viewport()->update();
         if (Projector)
             Projector->showChart();

@@ -169,6 +169,29 @@ void everyKindWithPattern(Class &k, std::mt19937 &gen) {
             i < boys ? DrawConditions::Gender::Boy : DrawConditions::Gender::Girl;
 }
 
+// The above, and 班 of two seats by three rows over the room (six of six,
+// three of four at the back): eight students spread over them, boys and
+// girls even in each, three pairs never in one 班, and the 班 of a past
+// round, at random, not shared again.
+void everyKindWithGroups(Class &k, std::mt19937 &gen) {
+    everyKindWithPattern(k, gen);
+    DrawConditions &c = k.conditions;
+    const auto groupAt = [](Position p) { return 1 + p.col / 2 + 3 * (p.row / 3); };
+    c.groupOfSeat.assign(49, 0);
+    for (int s = 1; s <= 48; ++s)
+        c.groupOfSeat[static_cast<size_t>(s)] = groupAt(k.layout.position(SeatNumber(s)));
+    const std::vector<int> rows = shuffledRows(48, gen);
+    c.spread.assign(rows.begin(), rows.begin() + 8);
+    c.groupGenders = true;
+    for (size_t i = 8; i < 14; i += 2)
+        c.groupApart.push_back({rows[i], rows[i + 1], false});
+    const std::vector<int> rowAt = shuffledRows(48, gen);
+    for (int a = 1; a <= 48; ++a)
+        for (int b = a + 1; b <= 48; ++b)
+            if (c.groupOfSeat[static_cast<size_t>(a)] == c.groupOfSeat[static_cast<size_t>(b)])
+                c.groupApart.push_back({rowAt[static_cast<size_t>(a - 1)], rowAt[static_cast<size_t>(b - 1)], true});
+}
+
 // Twelve students, 0 to 11 here, with a front seat: six in the first row
 // and six in the first two, so that they fill exactly the twelve seats of
 // the first two rows, with twelve pairs among them kept apart.
@@ -346,6 +369,11 @@ void BM_PlanTurnEveryKindWithPattern(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)), everyKindWithPattern);
 }
 BENCHMARK(BM_PlanTurnEveryKindWithPattern)->Arg(2'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PlanTurnEveryKindWithGroups(benchmark::State &state) {
+    measureTurns(state, static_cast<int>(state.range(0)), everyKindWithGroups);
+}
+BENCHMARK(BM_PlanTurnEveryKindWithGroups)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PlanTurnSqueezed(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)),

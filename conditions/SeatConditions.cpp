@@ -51,6 +51,23 @@ const SjisText &patternKind(SeatConditions::Pattern p) {
 constexpr SeatConditions::Pattern patterns[] = {SeatConditions::Pattern::Checker, SeatConditions::Pattern::DeskPairs,
                                                 SeatConditions::Pattern::Columns, SeatConditions::Pattern::Kept};
 
+const SjisText &spreadKind() {
+    static const SjisText k = SjisText::lit("班に分散");
+    return k;
+}
+const SjisText &groupApartKind() {
+    static const SjisText k = SjisText::lit("別の班");
+    return k;
+}
+const SjisText &groupGendersKind() {
+    static const SjisText k = SjisText::lit("班の男女を均等");
+    return k;
+}
+const SjisText &groupRoundsKind() {
+    static const SjisText k = SjisText::lit("班の重複なし");
+    return k;
+}
+
 const SjisText &apartKind() {
     static const SjisText k = SjisText::lit("離す");
     return k;
@@ -82,6 +99,18 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
             c.everyoneMoves = true;
             continue;
         }
+        if (kind == groupGendersKind()) {
+            c.groupGenders = true;
+            continue;
+        }
+        if (kind == groupRoundsKind()) {
+            bool ok = false;
+            const int rounds = f[5].toInt(&ok);
+            if (!ok || rounds < 1 || rounds > maxGroupRounds)
+                return bad();
+            c.groupRounds = rounds;
+            continue;
+        }
         if (const auto p = std::find_if(std::begin(patterns), std::end(patterns),
                                         [&](Pattern q) { return patternKind(q) == kind; });
             p != std::end(patterns)) {
@@ -102,10 +131,14 @@ std::optional<SeatConditions> SeatConditions::parse(const QByteArray &bytes, QSt
                 c.front.push_back(Front{SjisText(f[1]), SjisText(f[2]), rows});
             else
                 c.back.push_back(Back{SjisText(f[1]), SjisText(f[2]), rows});
-        } else if (kind == apartKind() || kind == sameDeskKind() || kind == nearKind()) {
+        } else if (kind == spreadKind()) {
+            c.spread.push_back(Spread{SjisText(f[1]), SjisText(f[2])});
+        } else if (kind == apartKind() || kind == sameDeskKind() || kind == nearKind() || kind == groupApartKind()) {
             if (f[3].isEmpty() || f[3] == f[1])
                 return bad();
-            if (kind == apartKind())
+            if (kind == groupApartKind())
+                c.groupApart.push_back(GroupApart{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4])});
+            else if (kind == apartKind())
                 c.apart.push_back(Apart{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4])});
             else
                 c.together.push_back(Together{SjisText(f[1]), SjisText(f[2]), SjisText(f[3]), SjisText(f[4]),
@@ -150,6 +183,23 @@ QByteArray SeatConditions::bytes() const {
     }
     if (pattern != Pattern::None) {
         cells = {patternKind(pattern).bytes(), {}, {}, {}, {}, {}};
+        rostercsv::appendRow(out, cells);
+    }
+    for (const Spread &s : spread) {
+        cells = {spreadKind().bytes(), s.attendance.bytes(), s.name.bytes(), {}, {}, {}};
+        rostercsv::appendRow(out, cells);
+    }
+    for (const GroupApart &a : groupApart) {
+        cells = {groupApartKind().bytes(), a.attendance.bytes(), a.name.bytes(), a.otherAttendance.bytes(),
+                 a.otherName.bytes(), {}};
+        rostercsv::appendRow(out, cells);
+    }
+    if (groupGenders) {
+        cells = {groupGendersKind().bytes(), {}, {}, {}, {}, {}};
+        rostercsv::appendRow(out, cells);
+    }
+    if (groupRounds > 0) {
+        cells = {groupRoundsKind().bytes(), {}, {}, {}, {}, QByteArray::number(groupRounds)};
         rostercsv::appendRow(out, cells);
     }
     return out;
@@ -207,4 +257,10 @@ void SeatConditions::confirmNames(const Roster &roster) {
     }
     for (Student &g : genders)
         nameOf(g.attendance, g.name);
+    for (Spread &s : spread)
+        nameOf(s.attendance, s.name);
+    for (GroupApart &a : groupApart) {
+        nameOf(a.attendance, a.name);
+        nameOf(a.otherAttendance, a.otherName);
+    }
 }

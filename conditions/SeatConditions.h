@@ -76,6 +76,28 @@ public:
     // for the gender that sat there in the last seat change.
     enum class Pattern { None, Checker, DeskPairs, Columns, Kept };
 
+    // A student to spread over the 班 (a leader, a candidate for 班長):
+    // every 班 holds their number divided by the 班', rounded down or up,
+    // so at most one each while they are fewer than the 班 and at least
+    // one each once they are as many.
+    struct Spread {
+        SjisText attendance;
+        SjisText name;
+
+        bool operator==(const Spread &) const = default;
+    };
+    // Two students never in one 班.
+    struct GroupApart {
+        SjisText attendance;
+        SjisText name;
+        SjisText otherAttendance;
+        SjisText otherName;
+
+        bool operator==(const GroupApart &) const = default;
+    };
+    // The most rounds of the history that keepGroupsNew may look back on.
+    static constexpr int maxGroupRounds = 5;
+
     // The conditions file of a roster file: "1年2組.csv" keeps "1年2組_条件.csv".
     static QString pathFor(const QString &rosterPath);
 
@@ -91,10 +113,20 @@ public:
     bool everyoneMoves = false;
     std::vector<Student> genders;
     Pattern pattern = Pattern::None;
+    std::vector<Spread> spread;
+    std::vector<GroupApart> groupApart;
+    // Boys and girls in every 班 as even as the class's numbers allow.
+    bool groupGenders = false;
+    // No two students in one 班 again who were in one within the last so
+    // many rounds of the class history (0: not kept).
+    int groupRounds = 0;
 
     bool isEmpty() const {
         return front.empty() && back.empty() && apart.empty() && together.empty() && !everyoneMoves
-               && genders.empty() && pattern == Pattern::None;
+               && genders.empty() && pattern == Pattern::None && !hasGroupConditions();
+    }
+    bool hasGroupConditions() const {
+        return !spread.empty() || !groupApart.empty() || groupGenders || groupRounds > 0;
     }
     // The gender set for a student, by attendance number and name.
     std::optional<Gender> genderOf(const SjisText &attendance, const SjisText &name) const;

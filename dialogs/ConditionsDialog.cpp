@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -86,21 +88,28 @@ template <typename Pair> bool holds(const std::vector<Pair> &list, const SjisTex
 }
 
 // Why the two students the lists name cannot be added to mine, a list of
-// pairs, nor stand in other as well; empty where they can.
-template <typename Mine, typename Other>
+// pairs; empty where they can.
+template <typename Mine>
 QString whyNotAdded(const Roster &roster, const QComboBox *first, const QComboBox *second, const std::vector<Mine> &mine,
-                    const QString &inMine, const std::vector<Other> &other, const QString &inOther) {
+                    const QString &inMine) {
     const int a = first->currentData().toInt();
     const int b = second->currentData().toInt();
     if (a < 1 || b < 1)
         return QStringLiteral("名簿に生徒がいません");
     if (a == b)
         return QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください");
-    const SjisText &one = roster.cell(roster::attendanceCol, a);
-    const SjisText &two = roster.cell(roster::attendanceCol, b);
-    if (holds(mine, one, two))
+    if (holds(mine, roster.cell(roster::attendanceCol, a), roster.cell(roster::attendanceCol, b)))
         return inMine;
-    if (holds(other, one, two))
+    return {};
+}
+// The same, where the pair may not stand in other as well.
+template <typename Mine, typename Other>
+QString whyNotAdded(const Roster &roster, const QComboBox *first, const QComboBox *second, const std::vector<Mine> &mine,
+                    const QString &inMine, const std::vector<Other> &other, const QString &inOther) {
+    if (QString why = whyNotAdded(roster, first, second, mine, inMine); !why.isEmpty())
+        return why;
+    if (holds(other, roster.cell(roster::attendanceCol, first->currentData().toInt()),
+              roster.cell(roster::attendanceCol, second->currentData().toInt())))
         return inOther;
     return {};
 }
@@ -191,13 +200,23 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
                             this);
     column->addWidget(note);
 
-    // The table of students on the left, the pairs and the rest on the right.
+    // The table of students on the left; on the right the pairs and the
+    // rest, the conditions on the 班 on a page of their own.
     auto *sides = new QHBoxLayout;
     column->addLayout(sides, 1);
     auto *left = new QVBoxLayout;
     sides->addLayout(left, 1);
-    auto *right = new QVBoxLayout;
-    sides->addLayout(right, 1);
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("ConditionPages"));
+    sides->addWidget(pages, 1);
+    auto *seatPage = new QWidget(pages);
+    seatPage->setObjectName(QStringLiteral("SeatPage"));
+    auto *right = new QVBoxLayout(seatPage);
+    pages->addTab(seatPage, QStringLiteral("席の条件"));
+    auto *groupPage = new QWidget(pages);
+    groupPage->setObjectName(QStringLiteral("GroupPage"));
+    auto *groups = new QVBoxLayout(groupPage);
+    pages->addTab(groupPage, QStringLiteral("班の条件"));
 
     // 前の席, 後ろの席 and 性別: a row per student, with the rows of seats
     // they sit within and their gender.
@@ -344,8 +363,73 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
     right->addWidget(patternNoteLabel);
     right->addStretch(1);
 
-    if (!pending.front.empty() || !pending.back.empty() || !pending.apart.empty() || !pending.together.empty()
-        || !pending.genders.empty()) {
+    // 班に分散: a student a row, checked to spread.
+    auto *spreadCaption = new QLabel(QStringLiteral("班に分散（リーダーなど）"), this);
+    spreadCaption->setObjectName(QStringLiteral("SpreadCaption"));
+    groups->addWidget(spreadCaption);
+    spreadList = new QListWidget(this);
+    spreadList->setObjectName(QStringLiteral("SpreadStudents"));
+    for (int r = 1; r <= roster.studentCount(); ++r) {
+        auto *item = new QListWidgetItem(
+            studentText(roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)), spreadList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    for (const SeatConditions::Spread &p : conditions.spread) {
+        if (const int row = SeatConditions::rowOf(roster, p.attendance, p.name))
+            spreadList->item(row - 1)->setCheckState(Qt::Checked);
+        else
+            pending.spread.push_back(p);
+    }
+    groups->addWidget(spreadList, 1);
+
+    // 別の班: the pairs, and two lists to name a new one.
+    auto *groupApartCaption = new QLabel(QStringLiteral("別の班にする"), this);
+    groupApartCaption->setObjectName(QStringLiteral("GroupApartCaption"));
+    groups->addWidget(groupApartCaption);
+    groupPairList = new QListWidget(this);
+    groupPairList->setObjectName(QStringLiteral("GroupApartPairs"));
+    groupPairList->setMaximumHeight(110);
+    sortOut(roster, conditions.groupApart, groupPairs, pending.groupApart);
+    groups->addWidget(groupPairList);
+    const PairRow groupRow = pairRow(this, groups, roster, QStringLiteral("GroupApart"), {});
+    groupFirst = groupRow.first;
+    groupSecond = groupRow.second;
+    addGroupPairButton = groupRow.add;
+    groupPairReason = groupRow.reason;
+    connect(addGroupPairButton, &QPushButton::clicked, this, [this] { addGroupPair(); });
+    for (QComboBox *box : {groupFirst, groupSecond})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { showWhetherGroupPairFits(); });
+    connect(groupRow.remove, &QPushButton::clicked, this, [this] {
+        if (removeCurrent(groupPairList, groupPairs))
+            showGroupPairs();
+    });
+    showGroupPairs();
+
+    groupGenders = new QCheckBox(QStringLiteral("班の男女を均等にする"), this);
+    groupGenders->setObjectName(QStringLiteral("GroupGenders"));
+    groupGenders->setChecked(conditions.groupGenders);
+    groups->addWidget(groupGenders);
+
+    // 同じ班だった人を離す: how many rounds back, offered while it is on.
+    auto *roundsLine = new QHBoxLayout;
+    groupRounds = new QCheckBox(QStringLiteral("同じ班だった人を離す: 過去"), this);
+    groupRounds->setObjectName(QStringLiteral("GroupRounds"));
+    groupRounds->setChecked(conditions.groupRounds > 0);
+    groupRoundsCount = new QSpinBox(this);
+    groupRoundsCount->setObjectName(QStringLiteral("GroupRoundsCount"));
+    groupRoundsCount->setRange(1, SeatConditions::maxGroupRounds);
+    groupRoundsCount->setSuffix(QStringLiteral(" 回"));
+    groupRoundsCount->setValue(std::max(conditions.groupRounds, 1));
+    groupRoundsCount->setEnabled(groupRounds->isChecked());
+    connect(groupRounds, &QCheckBox::toggled, groupRoundsCount, &QSpinBox::setEnabled);
+    roundsLine->addWidget(groupRounds);
+    roundsLine->addWidget(groupRoundsCount);
+    roundsLine->addStretch(1);
+    groups->addLayout(roundsLine);
+
+    // pending holds no more than the conditions that name students.
+    if (!pending.isEmpty()) {
         QStringList lines;
         for (const SeatConditions::Front &f : pending.front)
             lines << QStringLiteral("前の席: %1").arg(studentText(f.attendance, f.name));
@@ -361,6 +445,11 @@ ConditionsDialog::ConditionsDialog(QWidget *parent, const Roster &roster, const 
             lines << QStringLiteral("%1: %2")
                          .arg(g.gender == Gender::Boy ? QStringLiteral("男子") : QStringLiteral("女子"),
                               studentText(g.attendance, g.name));
+        for (const SeatConditions::Spread &p : pending.spread)
+            lines << QStringLiteral("班に分散: %1").arg(studentText(p.attendance, p.name));
+        for (const SeatConditions::GroupApart &a : pending.groupApart)
+            lines << QStringLiteral("別の班: %1 と %2")
+                         .arg(studentText(a.attendance, a.name), studentText(a.otherAttendance, a.otherName));
         auto *mismatch = new QLabel(QStringLiteral("名簿と名前が合わないため使っていない条件:\n") + lines.join(QLatin1Char('\n')),
                                     this);
         mismatch->setObjectName(QStringLiteral("PendingConditions"));
@@ -525,6 +614,34 @@ void ConditionsDialog::showTogether() {
     showWhetherPairFits();
 }
 
+QString ConditionsDialog::whyNotGroupPair() const {
+    return whyNotAdded(roster, groupFirst, groupSecond, groupPairs, QStringLiteral("この二人はもう別の班にする組に入っています"));
+}
+
+void ConditionsDialog::showWhetherGroupPairFits() {
+    const QString why = whyNotGroupPair();
+    addGroupPairButton->setEnabled(why.isEmpty());
+    groupPairReason->setText(why);
+}
+
+void ConditionsDialog::addGroupPair() {
+    if (!whyNotGroupPair().isEmpty())
+        return;
+    const int a = groupFirst->currentData().toInt();
+    const int b = groupSecond->currentData().toInt();
+    groupPairs.push_back({roster.cell(roster::attendanceCol, a), roster.cell(roster::nameCol, a),
+                          roster.cell(roster::attendanceCol, b), roster.cell(roster::nameCol, b)});
+    showGroupPairs();
+}
+
+void ConditionsDialog::showGroupPairs() {
+    groupPairList->clear();
+    for (const SeatConditions::GroupApart &a : groupPairs)
+        groupPairList->addItem(QStringLiteral("%1 と %2").arg(studentText(a.attendance, a.name),
+                                                              studentText(a.otherAttendance, a.otherName)));
+    showWhetherGroupPairFits();
+}
+
 SeatConditions ConditionsDialog::result() const {
     SeatConditions out;
     for (int r = 1; r <= roster.studentCount(); ++r) {
@@ -541,6 +658,12 @@ SeatConditions ConditionsDialog::result() const {
     out.pattern = static_cast<SeatConditions::Pattern>(genderPattern->currentIndex());
     out.apart = pairs;
     out.together = together;
+    for (int r = 1; r <= roster.studentCount(); ++r)
+        if (spreadList->item(r - 1)->checkState() == Qt::Checked)
+            out.spread.push_back({roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r)});
+    out.groupApart = groupPairs;
+    out.groupGenders = groupGenders->isChecked();
+    out.groupRounds = groupRounds->isChecked() ? groupRoundsCount->value() : 0;
     SeatConditions kept = pending;
     if (confirm && confirm->isChecked()) {
         kept.confirmNames(roster);
@@ -557,11 +680,17 @@ SeatConditions ConditionsDialog::result() const {
             return std::any_of(out.genders.begin(), out.genders.end(),
                                [&](const SeatConditions::Student &o) { return o.attendance == g.attendance; });
         });
+        std::erase_if(kept.spread, [&](const SeatConditions::Spread &p) {
+            return std::any_of(out.spread.begin(), out.spread.end(),
+                               [&](const SeatConditions::Spread &o) { return o.attendance == p.attendance; });
+        });
     }
     out.front.insert(out.front.end(), kept.front.begin(), kept.front.end());
     out.back.insert(out.back.end(), kept.back.begin(), kept.back.end());
     out.apart.insert(out.apart.end(), kept.apart.begin(), kept.apart.end());
     out.together.insert(out.together.end(), kept.together.begin(), kept.together.end());
     out.genders.insert(out.genders.end(), kept.genders.begin(), kept.genders.end());
+    out.spread.insert(out.spread.end(), kept.spread.begin(), kept.spread.end());
+    out.groupApart.insert(out.groupApart.end(), kept.groupApart.begin(), kept.groupApart.end());
     return out;
 }

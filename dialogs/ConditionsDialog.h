@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class Roster;
 
@@ -20,7 +21,10 @@ class Roster;
 // first or the last rows of seats, which pairs are kept apart, which sit
 // together (a supporter beside a student), whether
 // everyone leaves the seat of the last change, each student's gender and
-// the pattern boys and girls sit in. Conditions whose names no
+// the pattern boys and girls sit in; and, on a page of their own, the
+// conditions on the 班: students spread over them, pairs never in one,
+// boys and girls even in each, and no two together again who shared one in
+// the last rounds of the history. Conditions whose names no
 // longer match the roster are shown apart and kept as they are, not applied
 // until the teacher confirms them. OK keeps the dialog open, saying why,
 // while whyNot finds that no seating keeps the conditions. Beneath the
@@ -59,6 +63,11 @@ private:
     void showTogether();
     QString whyNotTogether() const;
     void showWhetherTogetherFits();
+    // The same for the students never in one 班.
+    void addGroupPair();
+    void showGroupPairs();
+    QString whyNotGroupPair() const;
+    void showWhetherGroupPairFits();
 
     const Roster &roster;
     SeatConditions pending; // conditions that do not match the roster
@@ -83,6 +92,16 @@ private:
     QPushButton *clearGender = nullptr;
     QComboBox *genderPattern = nullptr;
     QLabel *patternNoteLabel = nullptr;
+    QListWidget *spreadList = nullptr; // a student a row, in roster order, checked to spread
+    std::vector<SeatConditions::GroupApart> groupPairs;
+    QListWidget *groupPairList = nullptr;
+    QComboBox *groupFirst = nullptr;
+    QComboBox *groupSecond = nullptr;
+    QPushButton *addGroupPairButton = nullptr;
+    QLabel *groupPairReason = nullptr;
+    QCheckBox *groupGenders = nullptr;
+    QCheckBox *groupRounds = nullptr;
+    QSpinBox *groupRoundsCount = nullptr;
     Check whyNot;
     Check patternNote;
 };

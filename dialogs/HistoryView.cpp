@@ -29,10 +29,8 @@ HistoryView::HistoryView(QWidget *parent, const ClassHistory &history, std::func
     top->addWidget(remove);
     column->addLayout(top);
 
-    table = new QTableWidget(0, 4, this);
+    table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("RoundSeats"));
-    table->setHorizontalHeaderLabels({QStringLiteral("座席番号"), QStringLiteral("出席番号"), QStringLiteral("氏名"),
-                                      QStringLiteral("隣の人")});
     table->verticalHeader()->setVisible(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(table, 1);
@@ -63,6 +61,13 @@ void HistoryView::showRounds() {
 
 void HistoryView::showRound() {
     table->setRowCount(0);
+    // The 班 only for a class that had 班 in some round.
+    QStringList header{QStringLiteral("座席番号"), QStringLiteral("出席番号"), QStringLiteral("氏名"),
+                       QStringLiteral("隣の人")};
+    if (history.hasGroups())
+        header << QStringLiteral("班");
+    table->setColumnCount(static_cast<int>(header.size()));
+    table->setHorizontalHeaderLabels(header);
     const int number = rounds->currentData().toInt();
     for (const ClassHistory::Round &r : history.rounds()) {
         if (r.number != number)
@@ -76,6 +81,8 @@ void HistoryView::showRound() {
             table->setItem(i, 1, new QTableWidgetItem(s.attendance.toUnicode()));
             table->setItem(i, 2, new QTableWidgetItem(s.name.toUnicode()));
             table->setItem(i, 3, new QTableWidgetItem(s.mateName.toUnicode()));
+            if (table->columnCount() > 4)
+                table->setItem(i, 4, new QTableWidgetItem(s.group.toUnicode()));
         }
     }
     table->resizeColumnsToContents();

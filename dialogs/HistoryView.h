@@ -10,7 +10,7 @@ class QPushButton;
 class QTableWidget;
 
 // The class's seat changes: a round chosen from the list shows who sat
-// where and with whom; a round can be deleted.
+// where, with whom and in which 班; a round can be deleted.
 class HistoryView : public QDialog {
 public:
     // takeOut takes a round out of the history and writes it; the view

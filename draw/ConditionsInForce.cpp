@@ -2,6 +2,7 @@
 
 #include "conditions/SeatConditions.h"
 #include "roster/Roster.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 
 #include <QStringList>
@@ -109,6 +110,31 @@ void addLastSeats(DrawConditions &out, const Roster &roster, const std::map<Sjis
             out.leave.push_back({row, at->second});
 }
 
+void addGroups(DrawConditions &out, const Roster &roster, const SeatConditions &conditions, const SeatLayout &layout,
+               const SeatGroups &groups, int seatCount) {
+    // Without 班 on the layout the conditions on them ask nothing.
+    if (!conditions.hasGroupConditions() || groups.count() == 0)
+        return;
+    out.groupOfSeat.assign(static_cast<size_t>(std::max(seatCount, 0)) + 1, 0);
+    for (int s = 1; s <= seatCount; ++s)
+        out.groupOfSeat[static_cast<size_t>(s)] = groups.at(layout.position(SeatNumber(s)));
+    for (const SeatConditions::Spread &sp : conditions.spread)
+        if (const int row = SeatConditions::rowOf(roster, sp.attendance, sp.name))
+            out.spread.push_back(row);
+    for (const SeatConditions::GroupApart &a : conditions.groupApart) {
+        const int row = SeatConditions::rowOf(roster, a.attendance, a.name);
+        const int other = SeatConditions::rowOf(roster, a.otherAttendance, a.otherName);
+        if (row && other && row != other)
+            out.groupApart.push_back({row, other, false});
+    }
+    out.groupGenders = conditions.groupGenders;
+}
+
+void addFormerGroupMates(DrawConditions &out, const Roster &roster, const AttendancePairs &mates) {
+    for (const auto &[a, b] : matesByRow(roster, mates))
+        out.groupApart.push_back({a, b, true});
+}
+
 void addRosterOrderMates(DrawConditions &out, const Roster &roster, const SeatLayout &layout) {
     for (int r = 1; r <= roster.studentCount(); ++r) {
         const SeatNumber mate = layout.deskMate(SeatNumber(r));
@@ -182,6 +208,37 @@ Finding examine(const Roster &roster, const SeatLayout &layout, int seatCount, c
         if (SeatingPlan(roster, layout, seatCount, staying).verdict() == SeatingPlan::Verdict::Possible) {
             found.conflict = QStringLiteral("全員が前回と違う席に移る座り方がありません");
             return found;
+        }
+    }
+    if (conditions.hasGroupConditions()) {
+        const auto possibleWithout = [&](auto change) {
+            DrawConditions less = conditions;
+            change(less);
+            return SeatingPlan(roster, layout, seatCount, less).verdict() == SeatingPlan::Verdict::Possible;
+        };
+        if (possibleWithout([](DrawConditions &c) {
+                std::erase_if(c.groupApart, [](const DrawConditions::GroupPair &p) { return p.fromHistory; });
+            })) {
+            found.conflict = QStringLiteral("前に同じ班だった人を別の班にする座り方がありません");
+            return found;
+        }
+        if (!conditions.spread.empty() && possibleWithout([](DrawConditions &c) { c.spread.clear(); })) {
+            found.conflict = QStringLiteral("班に分散する生徒を各班に均等に分けられません");
+            return found;
+        }
+        if (conditions.groupGenders && possibleWithout([](DrawConditions &c) { c.groupGenders = false; })) {
+            found.conflict = QStringLiteral("どの班も男女を均等にする座り方がありません");
+            return found;
+        }
+        for (size_t i = 0; i < conditions.groupApart.size(); ++i) {
+            const DrawConditions::GroupPair &p = conditions.groupApart[i];
+            if (!p.fromHistory && possibleWithout([i](DrawConditions &c) {
+                    c.groupApart.erase(c.groupApart.begin() + static_cast<std::ptrdiff_t>(i));
+                })) {
+                found.conflict = QStringLiteral("%1さんと%2さんを別の班にできません")
+                                     .arg(nameOf(roster, p.row), nameOf(roster, p.otherRow));
+                return found;
+            }
         }
     }
     for (size_t i = 0; i < conditions.together.size(); ++i) {
@@ -258,6 +315,28 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
                  + (conditions.patternBreaks > 0 ? QStringLiteral(" 崩れ%1").arg(conditions.patternBreaks) : QString())
                  + QStringLiteral("）");
     }
+    if (!conditions.spread.empty()) {
+        QStringList spread;
+        for (const int row : conditions.spread)
+            spread << roster.cell(roster::attendanceCol, row).toUnicode();
+        parts << QStringLiteral("班に分散: ") + spread.join(QLatin1Char(' '));
+    }
+    QStringList groupApart;
+    int groupMates = 0;
+    for (const DrawConditions::GroupPair &p : conditions.groupApart) {
+        if (p.fromHistory) {
+            ++groupMates;
+            continue;
+        }
+        groupApart << roster.cell(roster::attendanceCol, p.row).toUnicode() + QLatin1Char('-')
+                          + roster.cell(roster::attendanceCol, p.otherRow).toUnicode();
+    }
+    if (!groupApart.isEmpty())
+        parts << QStringLiteral("別の班: ") + groupApart.join(QLatin1Char(' '));
+    if (conditions.groupGenders)
+        parts << QStringLiteral("班の男女を均等");
+    if (groupMates > 0)
+        parts << QStringLiteral("前に同じ班: %1組").arg(groupMates);
     return parts.join(QStringLiteral(" / "));
 }
 

@@ -12,6 +12,7 @@
 
 class Roster;
 class SeatConditions;
+class SeatGroups;
 class SeatLayout;
 
 // The conditions a draw keeps, worked out from the class's files for the
@@ -41,6 +42,15 @@ void addLastSeats(DrawConditions &out, const Roster &roster, const std::map<Sjis
 // Former desk-mates taken from the roster order, as the neighbour rule
 // reads it without a history: the student of row r sat at seat r.
 void addRosterOrderMates(DrawConditions &out, const Roster &roster, const SeatLayout &layout);
+
+// The 班 of the layout's seats and the teacher's conditions on them whose
+// names match the roster; nothing where the teacher set none or the layout
+// has no 班.
+void addGroups(DrawConditions &out, const Roster &roster, const SeatConditions &conditions, const SeatLayout &layout,
+               const SeatGroups &groups, int seatCount);
+// Students who shared a 班 in the rounds of the history looked back on, as
+// pairs of attendance numbers, never in one 班 again.
+void addFormerGroupMates(DrawConditions &out, const Roster &roster, const AttendancePairs &mates);
 
 // The former desk-mates as pairs of roster rows.
 std::vector<std::pair<int, int>> matesByRow(const Roster &roster, const AttendancePairs &mates);

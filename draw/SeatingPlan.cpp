@@ -186,6 +186,7 @@ SeatingPlan::SeatingPlan(const Roster &roster, const SeatLayout &layout, int sea
     }
 
     buildPattern(roster, layout, seatCount, conditions);
+    buildGroups(roster, conditions);
 
     for (int k = 0; k < n; ++k)
         order.push_back(k);
@@ -628,6 +629,10 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
         }
     }
 
+    GroupState groups;
+    if (groupsOn)
+        groups = heldInGroups;
+
     for (const int k : order) {
         int i = 0;
         if (const int partner = anchor[static_cast<size_t>(k)]; partner >= 0) {
@@ -695,8 +700,27 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
             if (g != 0 && (!((fitsFor[static_cast<int>(g)] >> j) & 1) || (c != 0 && c != g && --left < 0)))
                 return false;
         }
+        if (groupsOn) {
+            // A seating that two students who never share a 班 share one
+            // in, or a 班 over its spread students or a gender's share, is
+            // thrown away at once.
+            if (const int g = groupAt[static_cast<size_t>(j)]; g >= 0) {
+                for (const int other : apartInGroup[static_cast<size_t>(k)])
+                    if (const int o = assignment[static_cast<size_t>(other)]; o >= 0 && groupAt[static_cast<size_t>(o)] == g)
+                        return false;
+                addToGroups(groups, k, j, 1);
+                const size_t x = static_cast<size_t>(g);
+                const size_t gd = static_cast<size_t>(gender[static_cast<size_t>(k)]);
+                if (groups.spread[x] > spreadHigh || groups.genders[x][gd] > genderHigh[x][gd])
+                    return false;
+            } else {
+                addToGroups(groups, k, j, 1);
+            }
+        }
         assignment[static_cast<size_t>(k)] = j;
     }
+    if (groupsOn && !groupsMayKeep(groups, true))
+        return false;
     if (patternOn) {
         // A seating that other ways of laying the pattern keep too would
         // come that many times as often: it stays with one chance in so many.
@@ -708,6 +732,183 @@ template <typename Pick> bool SeatingPlan::tryWith(std::vector<int> &assignment,
             return false;
     }
     return true;
+}
+
+void SeatingPlan::buildGroups(const Roster &roster, const DrawConditions &conditions) {
+    const size_t m = seats.size();
+    const size_t n = rows.size();
+    groupAt.assign(m, -1);
+    spreadStudent.assign(n, 0);
+    apartInGroup.assign(n, {});
+    if (!conditions.hasGroupConditions())
+        return;
+    const auto groupNumberOf = [&](SeatNumber s) {
+        const std::int32_t v = s.value();
+        return v > 0 && static_cast<size_t>(v) < conditions.groupOfSeat.size() ? conditions.groupOfSeat[static_cast<size_t>(v)]
+                                                                                : 0;
+    };
+    // The 班 that hold a seat, numbered from 0 in ascending order.
+    std::map<int, int> index;
+    for (const int g : conditions.groupOfSeat)
+        if (g > 0)
+            index.emplace(g, 0);
+    if (index.empty() || index.size() > static_cast<size_t>(maxGroups))
+        return;
+    for (auto &[number, i] : index)
+        i = groupTotal++;
+    const auto groupOf = [&](SeatNumber s) {
+        const int g = groupNumberOf(s);
+        return g > 0 ? index[g] : -1;
+    };
+    groupSeats.assign(static_cast<size_t>(groupTotal), 0);
+    for (size_t j = 0; j < m; ++j) {
+        groupAt[j] = groupOf(seats[j]);
+        if (groupAt[j] >= 0)
+            groupSeats[static_cast<size_t>(groupAt[j])] |= Mask(1) << j;
+    }
+
+    // The students who hold a seat stay where they are, in its 班.
+    std::map<int, int> heldGroup; // by roster row: the 班 of the held seat, -1 for none
+    for (int r = 1; r < roster.rowCount(); ++r) {
+        if (roster.isWithoutSeat(r))
+            continue;
+        std::int32_t s = 0;
+        if (inttext::tryParse(roster.cell(roster::seatCol, r).bytes(), s) && SeatNumber(s).isSeat())
+            heldGroup[r] = groupOf(SeatNumber(s));
+    }
+    std::map<int, char> genderByRow;
+    for (const DrawConditions::Student &g : conditions.genders)
+        genderByRow[g.row] = static_cast<char>(g.gender);
+    const auto genderOfRow = [&](int row) {
+        const auto it = genderByRow.find(row);
+        return it == genderByRow.end() ? 0 : static_cast<int>(it->second);
+    };
+
+    GroupState &h = heldInGroups;
+    for (int g = 0; g < groupTotal; ++g)
+        h.freeLeft[static_cast<size_t>(g)] = std::popcount(groupSeats[static_cast<size_t>(g)]);
+    int spreadCount = 0;
+    for (const int row : conditions.spread) {
+        if (const int k = studentOf(row); k >= 0) {
+            if (!spreadStudent[static_cast<size_t>(k)])
+                ++h.spreadLeft, ++spreadCount;
+            spreadStudent[static_cast<size_t>(k)] = 1;
+        } else if (const auto it = heldGroup.find(row); it != heldGroup.end()) {
+            ++spreadCount;
+            if (it->second >= 0)
+                ++h.spread[static_cast<size_t>(it->second)];
+        }
+    }
+    if (spreadCount > 0) {
+        spreadLow = spreadCount / groupTotal;
+        spreadHigh = (spreadCount + groupTotal - 1) / groupTotal;
+    }
+    for (size_t k = 0; k < n; ++k)
+        ++h.gendersLeft[static_cast<size_t>(gender[k])];
+    classSize = static_cast<int>(n) + static_cast<int>(heldGroup.size());
+    for (size_t k = 0; k < n; ++k)
+        ++classGenders[static_cast<size_t>(gender[k])];
+    for (const auto &[row, g] : heldGroup) {
+        const int gd = genderOfRow(row);
+        ++classGenders[static_cast<size_t>(gd)];
+        if (g >= 0)
+            ++h.genders[static_cast<size_t>(g)][static_cast<size_t>(gd)];
+    }
+    gendersEven = conditions.groupGenders && classGenders[1] + classGenders[2] > 0;
+    seatsFilled = n == m;
+    genderHigh.assign(static_cast<size_t>(groupTotal), {1 << 20, 1 << 20, 1 << 20});
+    if (gendersEven && seatsFilled)
+        for (int g = 0; g < groupTotal; ++g) {
+            const size_t x = static_cast<size_t>(g);
+            const int seated = h.genders[x][0] + h.genders[x][1] + h.genders[x][2] + h.freeLeft[x];
+            for (size_t gd = 1; gd <= 2; ++gd)
+                genderHigh[x][gd] = (seated * classGenders[gd] + classSize - 1) / classSize;
+        }
+
+    // Two students never in one 班; one held keeps the other out of its 班.
+    bool anyApart = false;
+    for (const DrawConditions::GroupPair &p : conditions.groupApart) {
+        const int a = studentOf(p.row);
+        const int b = studentOf(p.otherRow);
+        if (a >= 0 && b >= 0 && a != b) {
+            apartInGroup[static_cast<size_t>(a)].push_back(b);
+            apartInGroup[static_cast<size_t>(b)].push_back(a);
+            anyApart = true;
+            continue;
+        }
+        const int free = a >= 0 ? a : b;
+        if (free < 0 || p.row == p.otherRow)
+            continue;
+        const auto held = heldGroup.find(a >= 0 ? p.otherRow : p.row);
+        if (held != heldGroup.end() && held->second >= 0)
+            domain[static_cast<size_t>(free)] &= ~groupSeats[static_cast<size_t>(held->second)];
+    }
+    for (std::vector<int> &apart : apartInGroup) {
+        std::sort(apart.begin(), apart.end());
+        apart.erase(std::unique(apart.begin(), apart.end()), apart.end());
+    }
+    groupsOn = spreadCount > 0 || anyApart || gendersEven;
+}
+
+void SeatingPlan::addToGroups(GroupState &state, int student, int seat, int sign) const {
+    const size_t k = static_cast<size_t>(student);
+    const int gd = gender[k];
+    state.spreadLeft -= sign * spreadStudent[k];
+    state.gendersLeft[static_cast<size_t>(gd)] -= sign;
+    if (const int g = groupAt[static_cast<size_t>(seat)]; g >= 0) {
+        const size_t x = static_cast<size_t>(g);
+        state.genders[x][static_cast<size_t>(gd)] += sign;
+        state.spread[x] += sign * spreadStudent[k];
+        state.freeLeft[x] -= sign;
+    }
+}
+
+bool SeatingPlan::closedTo(const GroupState &state, int student, int group) const {
+    const size_t k = static_cast<size_t>(student);
+    const size_t x = static_cast<size_t>(group);
+    return (spreadStudent[k] && state.spread[x] >= spreadHigh)
+           || state.genders[x][static_cast<size_t>(gender[k])] >= genderHigh[x][static_cast<size_t>(gender[k])];
+}
+
+bool SeatingPlan::closesGroup(const GroupState &state, int student, int group) const {
+    const size_t k = static_cast<size_t>(student);
+    const size_t x = static_cast<size_t>(group);
+    return (spreadStudent[k] && state.spread[x] == spreadHigh)
+           || state.genders[x][static_cast<size_t>(gender[k])] == genderHigh[x][static_cast<size_t>(gender[k])];
+}
+
+bool SeatingPlan::groupsMayKeep(const GroupState &state, bool complete) const {
+    int spreadNeeded = 0;
+    std::array<int, 3> gendersNeeded{};
+    for (int g = 0; g < groupTotal; ++g) {
+        const size_t x = static_cast<size_t>(g);
+        if (state.spread[x] > spreadHigh)
+            return false;
+        const int spreadShort = std::max(0, spreadLow - state.spread[x]);
+        spreadNeeded += spreadShort;
+        const int free = complete ? 0 : state.freeLeft[x];
+        if (spreadShort > free && !complete)
+            return false;
+        if (!gendersEven || (!complete && !seatsFilled))
+            continue;
+        // What the 班 seats in the end: those there now, and where every
+        // free seat is taken, as many more as it has free seats.
+        const int seated = state.genders[x][0] + state.genders[x][1] + state.genders[x][2] + free;
+        int shortHere = 0;
+        for (size_t gd = 1; gd <= 2; ++gd) {
+            const int low = seated * classGenders[gd] / classSize;
+            const int high = (seated * classGenders[gd] + classSize - 1) / classSize;
+            if (state.genders[x][gd] > high)
+                return false;
+            const int lacking = std::max(0, low - state.genders[x][gd]);
+            gendersNeeded[gd] += lacking;
+            shortHere += lacking;
+        }
+        if (shortHere > free)
+            return false;
+    }
+    return spreadNeeded <= state.spreadLeft && gendersNeeded[1] <= state.gendersLeft[1]
+           && gendersNeeded[2] <= state.gendersLeft[2];
 }
 
 SeatingPlan::PatternState SeatingPlan::heldPattern() const {
@@ -765,8 +966,8 @@ std::int64_t SeatingPlan::waysKept(const PatternState &state) const {
 }
 
 bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
-                             long &steps, PatternState &pattern) const {
-    if (++steps > searchBudget)
+                             Steps &steps, PatternState &pattern, GroupState &groups) const {
+    if (++steps.taken > steps.limit)
         return false;
     // The student with the fewest seats left goes first.
     int best = -1;
@@ -783,7 +984,7 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
         }
     }
     if (best < 0)
-        return true;
+        return !groupsOn || groupsMayKeep(groups, true);
     std::array<int, 64> candidates{};
     int count = 0;
     for (Mask left = domains[static_cast<size_t>(best)] & ~used; left; left &= left - 1)
@@ -793,7 +994,9 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
             std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(rng::randomIndex(i + 1))]);
 
     const std::vector<Partner> &mine = partners[static_cast<size_t>(best)];
-    std::vector<Mask> saved(mine.size());
+    static const std::vector<int> nobody;
+    const std::vector<int> &apartMine = groupsOn ? apartInGroup[static_cast<size_t>(best)] : nobody;
+    std::vector<Mask> saved(mine.size() + apartMine.size());
     for (int c = 0; c < count; ++c) {
         const int j = candidates[static_cast<size_t>(c)];
         const Mask nowUsed = used | (Mask(1) << j);
@@ -807,39 +1010,80 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
             domains[p] &= mine[i].together ? around : ~around;
             ok = ok && (domains[p] & ~nowUsed) != 0;
         }
+        // Who never shares a 班 with this student keeps out of the seat's 班.
+        const int group = groupsOn ? groupAt[static_cast<size_t>(j)] : -1;
+        for (size_t i = 0; i < apartMine.size(); ++i) {
+            const size_t p = static_cast<size_t>(apartMine[i]);
+            saved[mine.size() + i] = domains[p];
+            if (assignment[p] >= 0 || group < 0)
+                continue;
+            domains[p] &= ~groupSeats[static_cast<size_t>(group)];
+            ok = ok && (domains[p] & ~nowUsed) != 0;
+        }
         if (ok) {
             addToPattern(pattern, best, j, 1);
-            if (pattern.least <= allowance) {
+            if (groupsOn)
+                addToGroups(groups, best, j, 1);
+            if (pattern.least <= allowance && (!groupsOn || groupsMayKeep(groups, false))) {
                 assignment[static_cast<size_t>(best)] = j;
-                if (searchFrom(assignment, domains, nowUsed, randomOrder, steps, pattern))
+                // A 班 that now holds all the spread students or the
+                // students of the gender it may hold is closed to the others.
+                const bool closes = group >= 0 && closesGroup(groups, best, group);
+                std::vector<Mask> open;
+                if (closes) {
+                    open = domains;
+                    for (size_t k = 0; k < assignment.size(); ++k)
+                        if (assignment[k] < 0 && closedTo(groups, static_cast<int>(k), group))
+                            domains[k] &= ~groupSeats[static_cast<size_t>(group)];
+                }
+                if (searchFrom(assignment, domains, nowUsed, randomOrder, steps, pattern, groups))
                     return true;
+                if (closes)
+                    domains = std::move(open);
                 assignment[static_cast<size_t>(best)] = -1;
             }
+            if (groupsOn)
+                addToGroups(groups, best, j, -1);
             addToPattern(pattern, best, j, -1);
         }
+        for (size_t i = apartMine.size(); i-- > 0;)
+            domains[static_cast<size_t>(apartMine[i])] = saved[mine.size() + i];
         for (size_t i = mine.size(); i-- > 0;)
             domains[static_cast<size_t>(mine[i].student)] = saved[i];
-        if (steps > searchBudget)
+        if (steps.taken > steps.limit)
             return false;
     }
     return false;
 }
 
-bool SeatingPlan::search(std::vector<int> &assignment, bool randomOrder, long &steps) const {
+bool SeatingPlan::search(std::vector<int> &assignment, bool randomOrder, Steps &steps) const {
     if (rows.size() > seats.size())
         return false;
-    assignment.assign(rows.size(), -1);
-    std::vector<Mask> domains = domain;
     PatternState pattern = heldPattern();
-    return pattern.least <= allowance && searchFrom(assignment, domains, 0, randomOrder, steps, pattern);
+    if (pattern.least > allowance || (groupsOn && !groupsMayKeep(heldInGroups, false)))
+        return false;
+    // In random order, a search that runs long starts afresh with twice
+    // the steps: a tight class seldom needs many, but an unlucky first
+    // choice can cost them all.
+    for (long slice = randomOrder ? 2'000 : searchBudget;; slice *= 2) {
+        assignment.assign(rows.size(), -1);
+        std::vector<Mask> domains = domain;
+        GroupState groups = heldInGroups;
+        const long spent = steps.taken;
+        steps.limit = std::min(searchBudget, spent + slice);
+        if (searchFrom(assignment, domains, 0, randomOrder, steps, pattern, groups))
+            return true;
+        if (steps.taken <= steps.limit || steps.limit >= searchBudget)
+            return false;
+    }
 }
 
 SeatingPlan::Verdict SeatingPlan::verdict() const {
     std::vector<int> assignment;
-    long steps = 0;
+    Steps steps;
     if (search(assignment, false, steps))
         return Verdict::Possible;
-    return steps > searchBudget ? Verdict::Undecided : Verdict::Impossible;
+    return steps.taken > searchBudget ? Verdict::Undecided : Verdict::Impossible;
 }
 
 bool SeatingPlan::allows(int row, SeatNumber seat) const {
@@ -860,13 +1104,26 @@ bool SeatingPlan::allows(int row, SeatNumber seat) const {
         if ((d & ~used) == 0)
             return false;
     }
+    if (groupsOn && groupAt[static_cast<size_t>(j)] >= 0)
+        for (const int p : apartInGroup[static_cast<size_t>(k)]) {
+            Mask &d = domains[static_cast<size_t>(p)];
+            d &= ~groupSeats[static_cast<size_t>(groupAt[static_cast<size_t>(j)])];
+            if ((d & ~used) == 0)
+                return false;
+        }
     assignment[static_cast<size_t>(k)] = j;
     PatternState pattern = heldPattern();
     addToPattern(pattern, k, j, 1);
     if (pattern.least > allowance)
         return false;
-    long steps = 0;
-    return searchFrom(assignment, domains, used, false, steps, pattern);
+    GroupState groups = heldInGroups;
+    if (groupsOn) {
+        addToGroups(groups, k, j, 1);
+        if (!groupsMayKeep(groups, false))
+            return false;
+    }
+    Steps steps;
+    return searchFrom(assignment, domains, used, false, steps, pattern, groups);
 }
 
 std::vector<SeatNumber> SeatingPlan::seatsFor(int row) const {
@@ -895,7 +1152,7 @@ std::vector<int> SeatingPlan::rejectionSample(long tries, bool &found) const {
 std::vector<int> SeatingPlan::searchSample() const {
     std::vector<int> assignment;
     ++spent.searches;
-    long steps = 0;
+    Steps steps;
     if (search(assignment, true, steps))
         return assignment;
     return {};
@@ -991,7 +1248,17 @@ bool SeatingPlan::keeps(const std::vector<SeatNumber> &seating) const {
     PatternState pattern = heldPattern();
     for (size_t k = 0; k < index.size(); ++k)
         addToPattern(pattern, static_cast<int>(k), index[k], 1);
-    return pattern.least <= allowance;
+    if (!groupsOn)
+        return pattern.least <= allowance;
+    GroupState groups = heldInGroups;
+    for (size_t k = 0; k < index.size(); ++k) {
+        for (const int other : apartInGroup[k])
+            if (groupAt[static_cast<size_t>(index[k])] >= 0
+                && groupAt[static_cast<size_t>(index[k])] == groupAt[static_cast<size_t>(index[static_cast<size_t>(other)])])
+                return false;
+        addToGroups(groups, static_cast<int>(k), index[k], 1);
+    }
+    return pattern.least <= allowance && groupsMayKeep(groups, true);
 }
 
 namespace {

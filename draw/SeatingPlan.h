@@ -66,9 +66,30 @@ struct DrawConditions {
     // class was told; below 0, as few as the numbers allow now.
     int patternBreaks = -1;
 
+    // The 班 of each seat, by seat number (0 for a seat in none; seats
+    // beyond the end in none too). The conditions on 班 below apply only
+    // where some seat is in one.
+    std::vector<int> groupOfSeat;
+    // Students spread over the 班 (roster rows): every 班 holds their
+    // number divided by the 班', rounded down or up.
+    std::vector<int> spread;
+    // Two students never in one 班: a pair the teacher named, or one that
+    // shared a 班 within the rounds of the history looked back on.
+    struct GroupPair {
+        int row;
+        int otherRow;
+        bool fromHistory;
+    };
+    std::vector<GroupPair> groupApart;
+    // Boys and girls in every 班 as even as the class's numbers allow: each
+    // 班 holds, of each gender, its share of the class's students of that
+    // gender by the students it seats, rounded down or up.
+    bool groupGenders = false;
+
+    bool hasGroupConditions() const { return !spread.empty() || !groupApart.empty() || groupGenders; }
     bool isEmpty() const {
         return front.empty() && back.empty() && pairs.empty() && leave.empty() && together.empty()
-               && pattern == Pattern::None;
+               && pattern == Pattern::None && !hasGroupConditions();
     }
 };
 
@@ -109,6 +130,11 @@ struct DrawConditions {
 // same chance under each colouring. A seating that several colourings keep
 // is kept with the chance one over their number: what remains is uniform
 // over the seatings that keep the pattern and every other condition.
+//
+// Conditions on 班 (students spread over them, boys and girls even, two
+// students never in one 班) are kept by rejection alone: a seating that
+// breaks one is thrown away, as soon as a student seated makes that
+// certain, so what remains stays uniform over the seatings that keep them.
 //
 // Where the conditions are so
 // tight that rejection finds none within its budget, a search that tries the
@@ -198,6 +224,7 @@ public:
 
 private:
     using Mask = std::uint64_t;
+    static constexpr int maxGroups = 25; // a layout's 班 are numbered up to 24
     // The pattern's colours: 0 either, 1 boy, 2 girl; by unit bit.
     struct PatternState {
         std::vector<std::array<int, 2>> breaks; // by unit and way: breaks so far, held seats included
@@ -213,12 +240,35 @@ private:
         bool near;
         bool together = false; // sits beside the student, not away
     };
+    // Under conditions on 班: by 班, the students seated there so far (held
+    // ones included): of each gender (0 not set, 1 boy, 2 girl) and spread.
+    struct GroupState {
+        std::array<std::array<int, 3>, maxGroups> genders{};
+        std::array<int, maxGroups> spread{};
+        std::array<int, maxGroups> freeLeft{}; // free seats not yet taken
+        int spreadLeft = 0;                    // spread students not yet seated
+        std::array<int, 3> gendersLeft{};      // students of each gender not yet seated
+    };
+    void buildGroups(const Roster &roster, const DrawConditions &conditions);
+    void addToGroups(GroupState &state, int student, int seat, int sign) const;
+    // Whether the 班 as they stand may still end up keeping the conditions;
+    // where complete, whether they keep them.
+    bool groupsMayKeep(const GroupState &state, bool complete) const;
+    // Whether the 班 may take the student no more; whether seating this
+    // student there (counted in state) just made it so for the student's kind.
+    bool closedTo(const GroupState &state, int student, int group) const;
+    bool closesGroup(const GroupState &state, int student, int group) const;
     bool related(int seatA, int seatB, bool near) const;
     bool tryOnce(std::vector<int> &assignment) const;
     template <typename Pick> bool tryWith(std::vector<int> &assignment, Pick pick) const;
-    bool search(std::vector<int> &assignment, bool randomOrder, long &steps) const;
+    // The steps a search has taken, and where it stops.
+    struct Steps {
+        long taken = 0;
+        long limit = searchBudget;
+    };
+    bool search(std::vector<int> &assignment, bool randomOrder, Steps &steps) const;
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
-                    long &steps, PatternState &pattern) const;
+                    Steps &steps, PatternState &pattern, GroupState &groups) const;
     std::vector<int> sample() const;
     std::vector<int> rejectionSample(long tries, bool &found) const;
     std::vector<int> searchSample() const;
@@ -266,4 +316,22 @@ private:
     std::array<int, 2> extraLeft{};
     std::int32_t extraChoices = 1;
     PatternShortfall shortfall;
+
+    // Conditions on 班, where some seat is in one.
+    bool groupsOn = false;
+    int groupTotal = 0;                     // 班 that hold a seat, held or free
+    std::vector<int> groupAt;               // by free seat: its 班 (0-based), -1 for none
+    std::vector<Mask> groupSeats;           // by 班: its free seats
+    std::vector<char> spreadStudent;        // by student
+    std::vector<std::vector<int>> apartInGroup; // by student: the students never in its 班
+    int spreadLow = 0;                      // spread students every 班 holds at least
+    int spreadHigh = 1 << 20;               // and at most
+    bool gendersEven = false;
+    std::array<int, 3> classGenders{};      // the class's students by gender, held ones included
+    int classSize = 0;
+    // Whether every free seat is taken by a student, so that each 班 seats a
+    // number known before the draw.
+    bool seatsFilled = false;
+    std::vector<std::array<int, 3>> genderHigh; // by 班 and gender: the most it may seat, where seatsFilled
+    GroupState heldInGroups;                // the held students' part
 };

@@ -1,10 +1,11 @@
 // Any history the program records (the rounds of finished draws of a
-// roster on a layout, on any days) reads back from its file into the same
-// rounds.
+// roster on a layout, with or without 班, on any days) reads back from its
+// file into the same rounds.
 #include "FuzzText.h"
 #include "history/ClassHistory.h"
 #include "roster/Columns.h"
 #include "roster/Roster.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int seats = layout.seatCount();
     if (seats == 0)
         return 0;
+    SeatGroups groups(layout);
 
     // Each round is a finished draw: every student holds one seat of the
     // layout; the roster's texts are anything a cell can hold.
@@ -40,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             roster.setCell(roster::seatCol, row, SjisText(QByteArray::number(free[pick])));
             free.erase(free.begin() + static_cast<std::ptrdiff_t>(pick));
         }
+        // Each round on the 班 the teacher had then, if any.
+        groups.clear();
+        for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n) {
+            const Position p{in.ConsumeIntegralInRange(0, layout::columns - 1),
+                             in.ConsumeIntegralInRange(0, layout::rows - 1)};
+            groups.set(p, in.ConsumeIntegralInRange(0, SeatGroups::maxGroup));
+        }
         day = day.addDays(in.ConsumeIntegralInRange(0, 40));
-        history.record(roster, layout, day);
+        history.record(roster, layout, groups, day);
     }
 
     QString problem;

@@ -2,6 +2,7 @@
 
 #include "roster/Roster.h"
 #include "roster/RosterCsv.h"
+#include "seats/SeatGroups.h"
 #include "seats/SeatLayout.h"
 
 #include <QDir>
@@ -9,11 +10,16 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace {
 
-const char *const columnNames[] = {"回", "日付", "出席番号", "氏名", "くじ順", "座席番号", "隣の出席番号", "隣の氏名"};
-constexpr size_t columnCount = std::size(columnNames);
+// The 班 column comes last, and only in the file of a class that had 班:
+// the columns before it are those of every history file.
+const char *const columnNames[] = {"回", "日付", "出席番号", "氏名", "くじ順", "座席番号", "隣の出席番号", "隣の氏名", "班"};
+constexpr size_t groupCol = std::size(columnNames) - 1;
+constexpr size_t columnCount = groupCol;
+const std::span<const char *const> withoutGroups(columnNames, columnCount);
 
 // Each student's draw order in a round: what a redone round shares with it.
 std::map<QByteArray, QByteArray> ordersOf(const ClassHistory::Round &r) {
@@ -37,9 +43,13 @@ QString ClassHistory::pathFor(const QString &rosterPath) {
 std::optional<ClassHistory> ClassHistory::parse(const QByteArray &bytes, QString &problem) {
     ClassHistory h;
     const std::optional<std::vector<rostercsv::Fields>> lines =
-        rostercsv::readSideFile(bytes, QStringLiteral("席替えの履歴"), columnNames, {0, 5}, problem);
+        rostercsv::readSideFile(bytes, QStringLiteral("席替えの履歴"), withoutGroups, {0, 5}, problem);
     if (!lines)
         return std::nullopt;
+    // A column after the desk-mate's name is the 班 only by its name: other
+    // columns a spreadsheet added stay unread, as they always were.
+    const bool groupsRead = !lines->empty() && lines->front().size() > groupCol
+                            && SjisText(lines->front()[groupCol]) == SjisText::lit(columnNames[groupCol]);
     std::map<int, size_t> byNumber;
     for (size_t i = 1; i < lines->size(); ++i) {
         const rostercsv::Fields &f = (*lines)[i];
@@ -57,28 +67,39 @@ std::optional<ClassHistory> ClassHistory::parse(const QByteArray &bytes, QString
             at = byNumber.emplace(number, h.all.size()).first;
             h.all.push_back(Round{number, date, {}});
         }
-        h.all[at->second].seats.push_back(
-            Seat{SjisText(f[2]), SjisText(f[3]), SjisText(f[4]), SeatNumber(seat), SjisText(f[6]), SjisText(f[7])});
+        h.all[at->second].seats.push_back(Seat{SjisText(f[2]), SjisText(f[3]), SjisText(f[4]), SeatNumber(seat),
+                                               SjisText(f[6]), SjisText(f[7]),
+                                               groupsRead && f.size() > groupCol ? SjisText(f[groupCol]) : SjisText()});
     }
     std::sort(h.all.begin(), h.all.end(), [](const Round &a, const Round &b) { return a.number < b.number; });
     return h;
 }
 
+bool ClassHistory::hasGroups() const {
+    return std::any_of(all.begin(), all.end(), [](const Round &r) {
+        return std::any_of(r.seats.begin(), r.seats.end(), [](const Seat &s) { return !s.group.isEmpty(); });
+    });
+}
+
 QByteArray ClassHistory::bytes() const {
     QByteArray out;
-    rostercsv::appendHeader(out, columnNames);
+    const bool groups = hasGroups();
+    rostercsv::appendHeader(out, groups ? std::span<const char *const>(columnNames) : withoutGroups);
     std::vector<QByteArray> cells;
     for (const Round &r : all)
         for (const Seat &s : r.seats) {
             cells = {QByteArray::number(r.number), r.date.toString(Qt::ISODate).toLatin1(),
                      s.attendance.bytes(), s.name.bytes(), s.order.bytes(), s.seat.text().bytes(),
                      s.mate.bytes(), s.mateName.bytes()};
+            if (groups)
+                cells.push_back(s.group.bytes());
             rostercsv::appendRow(out, cells);
         }
     return out;
 }
 
-void ClassHistory::record(const Roster &roster, const SeatLayout &layout, const QDate &date) {
+void ClassHistory::record(const Roster &roster, const SeatLayout &layout, const SeatGroups &groups,
+                          const QDate &date) {
     Round round;
     round.date = date;
     std::map<std::int32_t, int> rowOfSeat;
@@ -96,7 +117,10 @@ void ClassHistory::record(const Roster &roster, const SeatLayout &layout, const 
             || roster.cell(roster::attendanceCol, r).isEmpty())
             continue;
         Seat s{roster.cell(roster::attendanceCol, r), roster.cell(roster::nameCol, r),
-               roster.cell(roster::orderCol, r), SeatNumber(seat), {}, {}};
+               roster.cell(roster::orderCol, r), SeatNumber(seat), {}, {}, {}};
+        if (const Position p = layout.position(SeatNumber(seat)); !p.isNone())
+            if (const int group = groups.at(p); group != 0)
+                s.group = SjisText(QByteArray::number(group));
         SeatNumber mate;
         try {
             mate = layout.deskMate(SeatNumber(seat));
@@ -142,15 +166,37 @@ std::map<SjisText, SeatNumber> ClassHistory::lastSeats(const Roster &roster, con
     return seats;
 }
 
+std::pair<size_t, size_t> ClassHistory::roundsBefore(int count, const Roster &roster, const QDate &today) const {
+    const size_t end = redoes(roster, today) ? all.size() - 1 : all.size();
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    return {end > n ? end - n : 0, end};
+}
+
 std::set<std::pair<SjisText, SjisText>> ClassHistory::deskMates(int lastRounds, const Roster &roster,
                                                                 const QDate &today) const {
     std::set<std::pair<SjisText, SjisText>> pairs;
-    const size_t end = redoes(roster, today) ? all.size() - 1 : all.size();
-    const size_t count = static_cast<size_t>(std::max(lastRounds, 0));
-    const size_t from = end > count ? end - count : 0;
+    const auto [from, end] = roundsBefore(lastRounds, roster, today);
     for (size_t i = from; i < end; ++i)
         for (const Seat &s : all[i].seats)
             if (!s.mate.isEmpty() && s.mate != s.attendance)
                 pairs.insert(ordered(s.attendance, s.mate));
+    return pairs;
+}
+
+std::set<std::pair<SjisText, SjisText>> ClassHistory::groupMates(int lastRounds, const Roster &roster,
+                                                                 const QDate &today) const {
+    std::set<std::pair<SjisText, SjisText>> pairs;
+    const auto [from, end] = roundsBefore(lastRounds, roster, today);
+    for (size_t i = from; i < end; ++i) {
+        std::map<QByteArray, std::vector<SjisText>> members;
+        for (const Seat &s : all[i].seats)
+            if (!s.group.isEmpty())
+                members[s.group.bytes()].push_back(s.attendance);
+        for (const auto &[group, students] : members)
+            for (size_t a = 0; a < students.size(); ++a)
+                for (size_t b = a + 1; b < students.size(); ++b)
+                    if (students[a] != students[b])
+                        pairs.insert(ordered(students[a], students[b]));
+    }
     return pairs;
 }

@@ -214,6 +214,14 @@ bool ClassSession::layoutChanged(const std::function<void()> &prepareAgain) {
     return underWay;
 }
 
+bool ClassSession::groupsChanged(const std::function<void()> &prepareAgain) {
+    const bool underWay = !drawing.pool().empty() || drawing.spinning();
+    if (!underWay || !classConditions || !classConditions->hasGroupConditions())
+        return false;
+    prepareAgain();
+    return true;
+}
+
 // ---- Preparation ----
 
 ClassSession::Preparation ClassSession::prepare(drawrecord::Kind kind, const QDate &today) {
@@ -347,6 +355,10 @@ DrawConditions ClassSession::conditionsWanted(const SeatConditions &conditions, 
     // Everyone leaves the seat of the last change the history holds.
     if (conditions.everyoneMoves && classHistory)
         conditionsinforce::addLastSeats(wanted, students, classHistory->lastSeats(students, today));
+    conditionsinforce::addGroups(wanted, students, conditions, room, roomGroups, room.seatCount());
+    if (conditions.groupRounds > 0 && classHistory && !wanted.groupOfSeat.empty())
+        conditionsinforce::addFormerGroupMates(wanted, students,
+                                               classHistory->groupMates(conditions.groupRounds, students, today));
     return wanted;
 }
 
@@ -440,7 +452,7 @@ void ClassSession::announced(const QDate &today) {
     // roster when the roster is saved.
     if (classHistory && (drawing.pool().empty() || !students.isWithoutSeat(drawing.turnRow()))) {
         unsavedHistory = *classHistory;
-        unsavedHistory->record(students, room, today);
+        unsavedHistory->record(students, room, roomGroups, today);
     }
 }
 

@@ -120,6 +120,10 @@ public:
     // stands at another place, and the journal holds the new layout.
     // Answers whether the draw was prepared again.
     bool layoutChanged(const std::function<void()> &prepareAgain);
+    // The 班 changed: a draw under way that keeps conditions on 班 is
+    // prepared again at once, so that its next seat keeps them for the 班 as
+    // they now stand. Answers whether it was.
+    bool groupsChanged(const std::function<void()> &prepareAgain);
 
     // ---- Preparation ----
     struct Preparation {

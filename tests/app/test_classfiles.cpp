@@ -1,4 +1,6 @@
 #include "dialogs/ConditionsDialog.h"
+#include "dialogs/HistoryView.h"
+#include "history/ClassHistory.h"
 #include "roster/Columns.h"
 #include "support/CaseName.h"
 #include "support/DrawTest.h"
@@ -16,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -142,19 +146,28 @@ QComboBox *frontRows(QDialog *dialog, int rosterRow) {
     return table ? qobject_cast<QComboBox *>(table->cellWidget(rosterRow - 1, 2)) : nullptr;
 }
 
-QStringList pairsShown(QDialog *dialog) {
+// A list of pairs with the row beneath that names a new one, by the names
+// the dialog gives them: the list's, and the kind's its row is named after.
+struct PairSection {
+    QString list;
+    QString kind; // PairFirst, AddPair, PairReason, RemovePair, ...
+};
+const PairSection apartPairs{QStringLiteral("ApartPairs"), QStringLiteral("Pair")};
+const PairSection groupApartPairs{QStringLiteral("GroupApartPairs"), QStringLiteral("GroupApart")};
+
+QStringList pairsShown(QDialog *dialog, const PairSection &section = apartPairs) {
     QStringList out;
-    if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ApartPairs")))
+    if (auto *list = dialog->findChild<QListWidget *>(section.list))
         for (int i = 0; i < list->count(); ++i)
             out << list->item(i)->text();
     return out;
 }
 
 // Names a pair in the two lists and presses 追加.
-void addPair(QDialog *dialog, const QString &one, const QString &other) {
-    auto *first = dialog->findChild<QComboBox *>(QStringLiteral("PairFirst"));
-    auto *second = dialog->findChild<QComboBox *>(QStringLiteral("PairSecond"));
-    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("AddPair"));
+void addPair(QDialog *dialog, const QString &one, const QString &other, const PairSection &section = apartPairs) {
+    auto *first = dialog->findChild<QComboBox *>(section.kind + QStringLiteral("First"));
+    auto *second = dialog->findChild<QComboBox *>(section.kind + QStringLiteral("Second"));
+    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("Add") + section.kind);
     ASSERT_TRUE(first && second && add);
     first->setCurrentIndex(first->findText(one));
     second->setCurrentIndex(second->findText(other));
@@ -165,9 +178,9 @@ void addPair(QDialog *dialog, const QString &one, const QString &other) {
 
 // Why 追加 is not offered for the pair the two lists name, as the dialog
 // says it beside them; empty while it is offered.
-QString whyNoPair(QDialog *dialog) {
-    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("AddPair"));
-    auto *reason = dialog->findChild<QLabel *>(QStringLiteral("PairReason"));
+QString whyNoPair(QDialog *dialog, const PairSection &section = apartPairs) {
+    auto *add = dialog->findChild<QPushButton *>(QStringLiteral("Add") + section.kind);
+    auto *reason = dialog->findChild<QLabel *>(section.kind + QStringLiteral("Reason"));
     if (!add || !reason)
         return QStringLiteral("(no button or reason)");
     if (add->isEnabled() != reason->text().isEmpty())
@@ -175,12 +188,28 @@ QString whyNoPair(QDialog *dialog) {
     return reason->text();
 }
 
-void removePair(QDialog *dialog, int index) {
-    auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ApartPairs"));
-    auto *remove = dialog->findChild<QPushButton *>(QStringLiteral("RemovePair"));
+void removePair(QDialog *dialog, int index, const PairSection &section = apartPairs) {
+    auto *list = dialog->findChild<QListWidget *>(section.list);
+    auto *remove = dialog->findChild<QPushButton *>(QStringLiteral("Remove") + section.kind);
     ASSERT_TRUE(list && remove);
     list->setCurrentRow(index);
     remove->click();
+}
+
+// The students checked to spread over the 班, as the list shows them.
+QStringList spreadShown(QDialog *dialog) {
+    QStringList out;
+    if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("SpreadStudents")))
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                out << list->item(i)->text();
+    return out;
+}
+
+void spreadStudent(QDialog *dialog, int rosterRow, bool spread) {
+    auto *list = dialog->findChild<QListWidget *>(QStringLiteral("SpreadStudents"));
+    ASSERT_TRUE(list && list->item(rosterRow - 1));
+    list->item(rosterRow - 1)->setCheckState(spread ? Qt::Checked : Qt::Unchecked);
 }
 
 QComboBox *genderOf(QDialog *dialog, int rosterRow) {
@@ -846,6 +875,139 @@ TEST_F(ClassFiles, AGenderOfANameNoLongerInTheRosterWaitsForConfirmation) {
     });
 }
 
+// ---- The 班 ----
+
+// Students spread over the 班, pairs never in one, boys and girls even and
+// no 班 shared again: chosen on the dialog's page of the 班, written on OK
+// after the other conditions, shown again as written.
+TEST_F(ClassFiles, GroupConditionsChosenInTheDialogAreWrittenOnOkAndShownAgain) {
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *pages = d->findChild<QTabWidget *>(QStringLiteral("ConditionPages"));
+        auto *spread = d->findChild<QListWidget *>(QStringLiteral("SpreadStudents"));
+        auto *genders = d->findChild<QCheckBox *>(QStringLiteral("GroupGenders"));
+        auto *rounds = d->findChild<QCheckBox *>(QStringLiteral("GroupRounds"));
+        auto *count = d->findChild<QSpinBox *>(QStringLiteral("GroupRoundsCount"));
+        ASSERT_TRUE(pages && spread && genders && rounds && count);
+        ASSERT_EQ(pages->count(), 2);
+        EXPECT_EQ(pages->tabText(0), QStringLiteral("席の条件"));
+        EXPECT_EQ(pages->tabText(1), QStringLiteral("班の条件"));
+        pages->setCurrentIndex(1);
+        EXPECT_TRUE(pages->widget(1)->isAncestorOf(spread) && pages->widget(1)->isAncestorOf(rounds));
+        // It stays whole on a screen of 1024 × 768.
+        const QSize needed = d->size().expandedTo(d->minimumSizeHint());
+        EXPECT_LE(needed.width(), 1000);
+        EXPECT_LE(needed.height(), 720);
+        for (const auto &[name, caption] : {std::pair{"SpreadCaption", "班に分散（リーダーなど）"},
+                                            std::pair{"GroupApartCaption", "別の班にする"}}) {
+            auto *label = d->findChild<QLabel *>(QString::fromLatin1(name));
+            EXPECT_EQ(label ? label->text() : QString(), QString::fromUtf8(caption)) << name;
+            EXPECT_TRUE(label && pages->widget(1)->isAncestorOf(label)) << name;
+        }
+        ASSERT_EQ(spread->count(), classSize);
+        EXPECT_EQ(spread->item(11)->text(), QStringLiteral("12 生徒12"));
+        EXPECT_EQ(spreadShown(d), QStringList());
+        EXPECT_EQ(pairsShown(d, groupApartPairs), QStringList());
+        EXPECT_EQ(whyNoPair(d, groupApartPairs), QString());
+        EXPECT_EQ(genders->text(), QStringLiteral("班の男女を均等にする"));
+        EXPECT_FALSE(genders->isChecked());
+        EXPECT_EQ(rounds->text(), QStringLiteral("同じ班だった人を離す: 過去"));
+        EXPECT_FALSE(rounds->isChecked());
+        EXPECT_EQ(count->text(), QStringLiteral("1 回"));
+        EXPECT_EQ(std::make_pair(count->minimum(), count->maximum()), std::make_pair(1, 5));
+        EXPECT_FALSE(count->isEnabled()) << "the rounds are offered once the box is ticked";
+
+        spreadStudent(d, 7, true);
+        spreadStudent(d, 2, true);
+        addPair(d, QStringLiteral("1 生徒01"), QStringLiteral("5 生徒05"), groupApartPairs);
+        // What cannot be added is not offered, and the dialog says why.
+        addPair(d, QStringLiteral("5 生徒05"), QStringLiteral("1 生徒01"), groupApartPairs);
+        EXPECT_EQ(whyNoPair(d, groupApartPairs), QStringLiteral("この二人はもう別の班にする組に入っています"));
+        addPair(d, QStringLiteral("7 生徒07"), QStringLiteral("7 生徒07"), groupApartPairs);
+        EXPECT_EQ(whyNoPair(d, groupApartPairs),
+                  QStringLiteral("同じ生徒どうしは組にできません。もう一人を選んでください"));
+        // Kept apart at the desks and in the 班 alike: neither list stands in the other's way.
+        addPair(d, QStringLiteral("3 生徒03"), QStringLiteral("9 生徒09"));
+        addPair(d, QStringLiteral("9 生徒09"), QStringLiteral("3 生徒03"), groupApartPairs);
+        EXPECT_EQ(whyNoPair(d, groupApartPairs), QStringLiteral("この二人はもう別の班にする組に入っています"));
+        EXPECT_EQ(pairsShown(d), QStringList{"3 生徒03 と 9 生徒09"});
+        EXPECT_EQ(pairsShown(d, groupApartPairs), (QStringList{"1 生徒01 と 5 生徒05", "9 生徒09 と 3 生徒03"}));
+        genders->setChecked(true);
+        rounds->setChecked(true);
+        EXPECT_TRUE(count->isEnabled());
+        count->setValue(3);
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()),
+              csv({conditionsHeader, "離す,3,生徒03,9,生徒09,", "班に分散,2,生徒02,,,", "班に分散,7,生徒07,,,",
+                   "別の班,1,生徒01,5,生徒05,", "別の班,9,生徒09,3,生徒03,", "班の男女を均等,,,,,",
+                   "班の重複なし,,,,,3"}));
+
+    inConditionsDialog([&](QDialog *d) {
+        auto *genders = d->findChild<QCheckBox *>(QStringLiteral("GroupGenders"));
+        auto *rounds = d->findChild<QCheckBox *>(QStringLiteral("GroupRounds"));
+        auto *count = d->findChild<QSpinBox *>(QStringLiteral("GroupRoundsCount"));
+        ASSERT_TRUE(genders && rounds && count);
+        EXPECT_EQ(spreadShown(d), (QStringList{"2 生徒02", "7 生徒07"}));
+        EXPECT_EQ(pairsShown(d, groupApartPairs), (QStringList{"1 生徒01 と 5 生徒05", "9 生徒09 と 3 生徒03"}));
+        EXPECT_TRUE(genders->isChecked());
+        EXPECT_TRUE(rounds->isChecked());
+        EXPECT_TRUE(count->isEnabled());
+        EXPECT_EQ(count->value(), 3);
+        // The rounds untaken go from the file, however many were chosen.
+        spreadStudent(d, 2, false);
+        removePair(d, 0, groupApartPairs);
+        rounds->setChecked(false);
+        EXPECT_FALSE(count->isEnabled());
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()),
+              csv({conditionsHeader, "離す,3,生徒03,9,生徒09,", "班に分散,7,生徒07,,,", "別の班,9,生徒09,3,生徒03,",
+                   "班の男女を均等,,,,,"}));
+}
+
+// Conditions on the 班 that name a student by an old name wait apart as the
+// others do: written back as they were until confirmed, then by the
+// roster's names, a student spread twice over written once.
+TEST_F(ClassFiles, GroupConditionsOfANameNoLongerInTheRosterWaitForConfirmation) {
+    const QByteArray original =
+        csv({conditionsHeader, "班に分散,2,生徒02,,,", "班に分散,5,旧姓05,,,", "別の班,1,生徒01,4,生徒04,",
+             "別の班,4,生徒04,3,旧姓03,", "班の男女を均等,,,,,", "班の重複なし,,,,,2"});
+    writeFile(conditionsFile(), original);
+    ASSERT_TRUE(openRoster(classOf(classSize)).isEmpty());
+    clickTab(2);
+    inConditionsDialog([&](QDialog *d) {
+        auto *shown = d->findChild<QLabel *>(QStringLiteral("PendingConditions"));
+        auto *count = d->findChild<QSpinBox *>(QStringLiteral("GroupRoundsCount"));
+        ASSERT_TRUE(shown && count);
+        EXPECT_EQ(shown->text(), QStringLiteral("名簿と名前が合わないため使っていない条件:\n"
+                                                "班に分散: 5 旧姓05\n別の班: 4 生徒04 と 3 旧姓03"));
+        EXPECT_EQ(spreadShown(d), QStringList{"2 生徒02"});
+        EXPECT_EQ(pairsShown(d, groupApartPairs), QStringList{"1 生徒01 と 4 生徒04"});
+        EXPECT_EQ(count->value(), 2);
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()), original);
+
+    inConditionsDialog([&](QDialog *d) {
+        auto *confirm = d->findChild<QCheckBox *>(QStringLiteral("ConfirmPending"));
+        ASSERT_NE(confirm, nullptr);
+        spreadStudent(d, 5, true);
+        confirm->setChecked(true);
+        press(d, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(readFile(conditionsFile()),
+              csv({conditionsHeader, "班に分散,2,生徒02,,,", "班に分散,5,生徒05,,,", "別の班,1,生徒01,4,生徒04,",
+                   "別の班,4,生徒04,3,生徒03,", "班の男女を均等,,,,,", "班の重複なし,,,,,2"}));
+    inConditionsDialog([&](QDialog *d) {
+        EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("PendingConditions")), nullptr);
+        EXPECT_EQ(spreadShown(d), (QStringList{"2 生徒02", "5 生徒05"}));
+        EXPECT_EQ(pairsShown(d, groupApartPairs), (QStringList{"1 生徒01 と 4 生徒04", "4 生徒04 と 3 生徒03"}));
+        press(d, QDialogButtonBox::Cancel);
+    });
+}
+
 // ---- Files the program cannot use ----
 
 // A file of this class as the program writes it, for the cases where it is
@@ -1084,6 +1246,28 @@ TEST_F(ClassFiles, EveryFinishedSeatChangeIsOneRoundOfTheHistory) {
     EXPECT_EQ(readFile(historyFile()), csv(header));
     saveRoster();
     EXPECT_EQ(readFile(historyFile()), csv(header + roundLines(3, QDate::currentDate(), third)));
+}
+
+// A class that had 班 in some round sees each student's 班 beside the
+// desk-mate, empty in a round without them.
+TEST(HistoryViewOfGroups, ShowsEachStudentsGroupWhereTheHistoryHasGroups) {
+    QString problem;
+    const std::optional<ClassHistory> history = ClassHistory::parse(
+        csv({historyHeader + QStringLiteral(",班"), "1,2026-04-08,1,生徒01,1,9,2,生徒02,3",
+             "1,2026-04-08,2,生徒02,2,1,1,生徒01,", "2,2026-05-08,1,生徒01,2,2,,,"}),
+        problem);
+    ASSERT_TRUE(history) << problem.toStdString();
+    HistoryView view(nullptr, *history, [](int) { ADD_FAILURE() << "nothing is deleted"; });
+    auto *rounds = view.findChild<QComboBox *>(QStringLiteral("Rounds"));
+    auto *table = view.findChild<QTableWidget *>(QStringLiteral("RoundSeats"));
+    ASSERT_TRUE(rounds && table);
+    QStringList header;
+    for (int c = 0; c < table->columnCount(); ++c)
+        header << table->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(header, (QStringList{"座席番号", "出席番号", "氏名", "隣の人", "班"}));
+    EXPECT_EQ(tableRows(table), QStringList{"2|1|生徒01||"});
+    rounds->setCurrentIndex(0);
+    EXPECT_EQ(tableRows(table), (QStringList{"1|2|生徒02|生徒01|", "9|1|生徒01|生徒02|3"}));
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "widgets/PreparationProgress.h"
 #include "widgets/TextList.h"
 #include "seats/NoSeatMark.h"
+#include "seats/SeatGroups.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
@@ -71,7 +73,7 @@ protected:
                     if (a.row == b.row && a.col / 2 == b.col / 2)
                         mates.insert({r, o});
                 }
-            history.record(roster, layout, QDate(2026, 4, round));
+            history.record(roster, layout, SeatGroups(layout), QDate(2026, 4, round));
         }
         writeFile(historyFile(), history.bytes());
         return mates;
@@ -218,7 +220,7 @@ TEST_F(ClassConditions, WhereOnlyTheHistoryStandsInTheWayFewerRoundsAreOffered) 
             roster.setCell(0, r, SjisText(QByteArray::number(round * 10 + r)));
             roster.setSeat(r, SeatNumber(seatings[round][r - 1]));
         }
-        history.record(roster, layout, QDate(2026, 5, round + 1));
+        history.record(roster, layout, SeatGroups(layout), QDate(2026, 5, round + 1));
     }
     writeFile(historyFile(), history.bytes());
     form().CB_tonari->setChecked(true);
@@ -521,5 +523,115 @@ TEST_F(ClassConditions, AClassOf40KeepsEveryKindOfConditionAtOnce) {
                 << a << " and " << b << " share a desk again";
         for (const drawrecord::Event &e : session().record())
             EXPECT_FALSE(e.kind == drawrecord::Kind::Stop && e.note == sj("近似")) << "a seat the search chose";
+    }
+}
+
+// A class of 36 in six 班 of six (two seats by three rows), with six
+// leaders to spread, boys and girls even, two pairs never in one 班 and
+// three rounds of 班 history, whose 班 crossed each other: every draw keeps
+// every condition. The 班 are filled on the settings page after the class
+// opens, which prepares the draw again for them.
+TEST_F(ClassConditions, AClassOf36InSixGroupsKeepsEveryConditionOnGroups) {
+    createWindow();
+    for (int c = 0; c < layout::columns; ++c)
+        for (int r = 0; r < layout::rows; ++r)
+            form().StringGrid_Settei->setCell(c, r, r < 6 ? SjisText() : noSeatMark());
+    form().ZasekiNoNyuryoku();
+    SeatLayout layout;
+    for (int c = 0; c < layout::columns; ++c)
+        for (int r = 6; r < layout::rows; ++r)
+            layout.setCell(c, r, noSeatMark());
+    layout.renumber();
+    SeatGroups groups(layout);
+    groups.fill(groupblocks::twoByThree);
+    ASSERT_EQ(groups.count(), 6);
+
+    // Rounds one and three: 班 by attendance numbers 1-6, 7-12, ...; round
+    // two: 1, 7, 13, ... in one 班.
+    const auto pastGroup = [](int round, int n) { return round == 2 ? (n - 1) % 6 : (n - 1) / 6; };
+    const auto name = [](int n) { return QStringLiteral("生徒%1").arg(n, 2, 10, QLatin1Char('0')); };
+    {
+        Roster roster;
+        roster.writeHeader();
+        roster.cells().setRowCount(37);
+        ClassHistory history;
+        for (int round = 1; round <= 3; ++round) {
+            std::vector<std::vector<SeatNumber>> free;
+            for (int g = 1; g <= 6; ++g)
+                free.push_back(groups.seats(g));
+            for (int n = 1; n <= 36; ++n) {
+                roster.setCell(0, n, SjisText(QByteArray::number(round * 100 + n)));
+                roster.setCell(1, n, SjisText(QByteArray::number(n)));
+                roster.setCell(2, n, sj(name(n).toUtf8().constData()));
+                std::vector<SeatNumber> &seats = free[static_cast<size_t>(pastGroup(round, n))];
+                roster.setSeat(n, seats.back());
+                seats.pop_back();
+            }
+            history.record(roster, layout, groups, QDate(2026, 9, round));
+        }
+        writeFile(historyFile(), history.bytes());
+    }
+    const auto isBoy = [](int n) { return n % 2 == 1; };
+    const std::vector<int> leaders = {1, 8, 15, 22, 29, 36};
+    QStringList lines;
+    for (const int n : leaders)
+        lines << QStringLiteral("班に分散,%1,%2,,,").arg(n).arg(name(n));
+    lines << QStringLiteral("別の班,2,生徒02,3,生徒03,") << QStringLiteral("別の班,10,生徒10,20,生徒20,")
+          << QStringLiteral("班の男女を均等,,,,,") << QStringLiteral("班の重複なし,,,,,3");
+    for (int n = 1; n <= 36; ++n)
+        lines << QStringLiteral("%1,%2,%3,,,").arg(isBoy(n) ? QStringLiteral("男子") : QStringLiteral("女子")).arg(n).arg(name(n));
+    writeConditions(lines);
+    ASSERT_TRUE(openRoster(classOf(36)).isEmpty()) << "the class files read without a warning";
+    clickTab(1);
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+    // No 班 yet: the conditions on them ask nothing.
+    EXPECT_FALSE(session().record().back().note.toUnicode().contains(QStringLiteral("班")));
+
+    clickTab(2);
+    child<QCheckBox>(form(), "CheckBox_Groups")->click();
+    auto *shape = child<QComboBox>(form(), "ComboBox_GroupShape");
+    shape->setCurrentIndex(shape->findText(QStringLiteral("横2席×縦3行（6人）")));
+    child<QPushButton>(form(), "Button_FillGroups")->click();
+    child<QCheckBox>(form(), "CheckBox_Groups")->click();
+    clickTab(1);
+    // 15 pairs in each of the twelve past 班. So many that practically no
+    // seating drawn at random keeps them: the draw says so before the
+    // first Start, on the page and in the record.
+    EXPECT_EQ(session().record().back().note.toUnicode(),
+              QStringLiteral("班に分散: 1 8 15 22 29 36 / 別の班: 2-3 10-20 / 班の男女を均等 / 前に同じ班: 180組 / ")
+                  + Draw::fairnessText(1));
+    EXPECT_EQ(child<QLabel>(form(), "Label_Fairness")->text(), Draw::fairnessText(1));
+    ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
+
+    const auto groupOf = [&](int n) { return session().groups().at(where(n)); };
+    for (int change = 0; change < 4; ++change) {
+        SCOPED_TRACE(change);
+        const QStringList boxes = drawAgain(36);
+        ASSERT_EQ(status(), completeText);
+        EXPECT_EQ(boxes.size(), 36) << "no stop was refused or lost";
+        std::map<int, int> leadersIn;
+        std::map<int, int> boysIn;
+        std::map<int, int> seated;
+        for (int n = 1; n <= 36; ++n) {
+            const int g = groupOf(n);
+            ASSERT_GE(g, 1);
+            ++seated[g];
+            boysIn[g] += isBoy(n);
+            leadersIn[g] += std::count(leaders.begin(), leaders.end(), n) > 0;
+        }
+        for (int g = 1; g <= 6; ++g) {
+            EXPECT_EQ(seated[g], 6) << g;
+            EXPECT_EQ(leadersIn[g], 1) << g;
+            EXPECT_EQ(boysIn[g], 3) << g;
+        }
+        EXPECT_NE(groupOf(2), groupOf(3));
+        EXPECT_NE(groupOf(10), groupOf(20));
+        for (int a = 1; a <= 36; ++a)
+            for (int b = a + 1; b <= 36; ++b)
+                for (const int round : {1, 2}) {
+                    if (pastGroup(round, a) == pastGroup(round, b)) {
+                        EXPECT_NE(groupOf(a), groupOf(b)) << a << " and " << b << " share a 班 again";
+                    }
+                }
     }
 }

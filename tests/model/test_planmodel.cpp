@@ -556,3 +556,181 @@ TEST_F(PlanModel, APatternThatCannotHoldEverywhereSaysWhereAndWhy) {
     EXPECT_EQ(f.verdict, SeatingPlan::Verdict::Impossible);
     EXPECT_EQ(f.conflict, QStringLiteral("男女の並びとほかの条件を両方満たす座り方がありません"));
 }
+
+// 班: the 班 of each seat by its position, as the layout gives them.
+namespace {
+
+std::vector<int> groupsByPosition(const SeatLayout &layout, int seatCount,
+                                  const std::function<int(Position)> &groupAt) {
+    std::vector<int> out(static_cast<size_t>(seatCount) + 1, 0);
+    for (int s = 1; s <= seatCount; ++s)
+        out[static_cast<size_t>(s)] = groupAt(layout.position(SeatNumber(s)));
+    return out;
+}
+
+} // namespace
+
+// Every condition on 班, alone and mixed with the others, on eight seats
+// whose every seating can be listed: the 班 are checked here from the
+// seats' positions, not by the plan.
+TEST_F(PlanModel, ConditionsOnGroupsComeOutUniformly) {
+    using G = DrawConditions::Gender;
+    using P = DrawConditions::Pattern;
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    const G B = G::Boy;
+    const G W = G::Girl;
+    const G U = G::Unset;
+    // Two 班 of four side by side; four of one double desk each; or three,
+    // one of them a single seat, with a seat of no 班.
+    const auto twoSquares = [](Position p) { return p.col < 2 ? 1 : 2; };
+    const auto desks = [](Position p) { return 1 + p.col / 2 + 2 * p.row; };
+    const auto threeUneven = [](Position p) {
+        if (p.row == 0)
+            return p.col < 2 ? 1 : 2;
+        return p.col == 0 ? 1 : p.col == 3 ? 0 : 3;
+    };
+    struct Case {
+        const char *name;
+        std::function<int(Position)> groups;
+        std::vector<int> spread;
+        std::vector<G> genders; // where 班 genders are kept
+        std::vector<DrawConditions::GroupPair> apart;
+        bool others; // s5 in the front row, s6 beside s7, a checkerboard
+    };
+    const Case cases[] = {
+        {"spread, never in one 班 named and from the history", twoSquares, {1, 3, 5, 7}, {},
+         {{1, 2, false}, {3, 4, true}, {5, 6, false}, {7, 8, true}}, false},
+        {"genders, boys too many and one not set", desks, {1, 2, 6, 7}, {B, B, B, B, B, W, W, U}, {{2, 3, false}},
+         false},
+        {"uneven 班 and a seat of none", threeUneven, {1, 2, 3}, {B, W, B, W, B, W, B, W},
+         {{3, 8, true}, {4, 5, false}}, false},
+        {"with the other conditions", twoSquares, {1, 8}, {B, W, B, W, B, W, W, B}, {{2, 3, false}}, true},
+    };
+    std::uint32_t seed = 300;
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        emptySeats();
+        DrawConditions c;
+        c.groupOfSeat = groupsByPosition(layout, 8, t.groups);
+        c.spread = t.spread;
+        c.groupApart = t.apart;
+        c.groupGenders = !t.genders.empty();
+        for (size_t k = 0; k < t.genders.size(); ++k)
+            c.genders.push_back({static_cast<int>(k) + 1, t.genders[k]});
+        if (t.others) {
+            c.front = {{5, 1}};
+            c.together = {{6, 7, false}};
+            c.pattern = P::Checker;
+        }
+        auto keepsAll = [&](const std::vector<SeatNumber> &s) {
+            const auto at = [&](int row) { return layout.position(s[static_cast<size_t>(row - 1)]); };
+            const auto groupOf = [&](int row) { return t.groups(at(row)); };
+            std::map<int, std::array<int, 3>> genders; // by 班: unset, boys, girls
+            std::map<int, int> spread;
+            for (int g = 1; g <= 3; ++g)
+                if (std::any_of(s.begin(), s.end(), [&](SeatNumber n) { return t.groups(layout.position(n)) == g; })) {
+                    genders[g] = {};
+                    spread[g] = 0;
+                }
+            for (int row = 1; row <= 8; ++row)
+                if (const int g = groupOf(row)) {
+                    ++genders[g][t.genders.empty() ? 0 : static_cast<size_t>(t.genders[static_cast<size_t>(row - 1)])];
+                    spread[g] += std::count(t.spread.begin(), t.spread.end(), row) > 0;
+                }
+            // Spread: each 班 holds their number over the 班', rounded down or up.
+            const int groups = static_cast<int>(spread.size());
+            const int many = static_cast<int>(t.spread.size());
+            for (const auto &[g, count] : spread)
+                if (count < many / groups || count > (many + groups - 1) / groups)
+                    return false;
+            // A 班 of n students holds n × boys / class of the boys, rounded down or up; so for girls.
+            if (!t.genders.empty())
+                for (const auto &[g, count] : genders) {
+                    const int n = count[0] + count[1] + count[2];
+                    for (size_t gd = 1; gd <= 2; ++gd) {
+                        const int inClass =
+                            static_cast<int>(std::count(t.genders.begin(), t.genders.end(), static_cast<G>(gd)));
+                        if (count[gd] * 8 < n * inClass - 7 || count[gd] * 8 > n * inClass + 7)
+                            return false;
+                    }
+                }
+            for (const DrawConditions::GroupPair &p : t.apart)
+                if (groupOf(p.row) != 0 && groupOf(p.row) == groupOf(p.otherRow))
+                    return false;
+            if (t.others) {
+                int breaks[2] = {0, 0};
+                for (int row = 1; row <= 8; ++row)
+                    for (int way = 0; way < 2; ++way)
+                        breaks[way] += ((at(row).col + at(row).row) % 2 == way ? B : W) != t.genders[static_cast<size_t>(row - 1)];
+                if (at(5).row != 0 || !near(at(6), at(7)) || std::min(breaks[0], breaks[1]) > 0)
+                    return false;
+            }
+            return true;
+        };
+        drawnUniformly(c, keepsAll, 6, ++seed);
+    }
+}
+
+// Conditions on 班 that no seating keeps are named; a student seated in a
+// 班 keeps those never to share it out of it.
+TEST_F(PlanModel, ConditionsOnGroupsThatCannotBeKeptAreNamed) {
+    using G = DrawConditions::Gender;
+    keepOnly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}});
+    classOf(8);
+    const std::vector<int> byRow = groupsByPosition(layout, 8, [](Position p) { return p.row + 1; });
+    const auto withGroups = [&] {
+        DrawConditions c;
+        c.groupOfSeat = byRow;
+        return c;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(DrawConditions &)> set;
+        QString conflict;
+    };
+    const Case cases[] = {
+        {"four former 班 mates, two 班",
+         [](DrawConditions &c) {
+             for (int a = 1; a <= 3; ++a)
+                 for (int b = a + 1; b <= 4; ++b)
+                     c.groupApart.push_back({a, b, true});
+         },
+         QStringLiteral("前に同じ班だった人を別の班にする座り方がありません")},
+        {"four spread all in the front 班",
+         [](DrawConditions &c) {
+             c.spread = {1, 2, 3, 4};
+             c.front = {{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+         },
+         QStringLiteral("班に分散する生徒を各班に均等に分けられません")},
+        {"four boys all in the front 班",
+         [](DrawConditions &c) {
+             for (int r = 1; r <= 8; ++r)
+                 c.genders.push_back({r, r <= 4 ? G::Boy : G::Girl});
+             c.groupGenders = true;
+             c.front = {{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+         },
+         QStringLiteral("どの班も男女を均等にする座り方がありません")},
+        {"three named pairs, two 班",
+         [](DrawConditions &c) { c.groupApart = {{1, 2, false}, {2, 3, false}, {1, 3, false}}; },
+         QStringLiteral("s1さんとs2さんを別の班にできません")},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        DrawConditions c = withGroups();
+        t.set(c);
+        const conditionsinforce::Finding f = conditionsinforce::examine(students, layout, 8, c);
+        EXPECT_EQ(f.verdict, SeatingPlan::Verdict::Impossible);
+        EXPECT_EQ(f.conflict, t.conflict);
+    }
+
+    // s1 seated in the front 班: s2 may take only the back row's seats.
+    students.setSeat(1, SeatNumber::parse(layout.cell(0, 0)));
+    DrawConditions c = withGroups();
+    c.groupApart = {{2, 1, false}};
+    std::vector<SeatNumber> back;
+    for (int col = 0; col < 4; ++col)
+        back.push_back(SeatNumber::parse(layout.cell(col, 1)));
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(SeatingPlan(students, layout, 8, c).seatsFor(2), back);
+}

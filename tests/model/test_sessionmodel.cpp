@@ -118,7 +118,7 @@ TEST_F(SessionModel, TheHistoryStandsInTheWayAndFewerRoundsWouldWork) {
     for (int round = 0; round < 3; ++round) {
         for (int row = 1; row <= 4; ++row)
             drawn.setSeat(row, SeatNumber(pairings[round][row - 1]));
-        history.record(drawn, s.layout(), QDate(2026, 4 + round, 1));
+        history.record(drawn, s.layout(), s.groups(), QDate(2026, 4 + round, 1));
     }
     textfile::save(ClassHistory::pathFor(file), history.bytes());
     ASSERT_TRUE(s.openRoster(file, textfile::readAll(file)).isEmpty());

@@ -24,6 +24,8 @@
 #include "support/Child.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTabWidget>
@@ -160,7 +163,32 @@ public:
         settle();
         shootWindow("settings-page");
         save("layout-rows-columns", rowsAndColumns());
-        whileModal([this] { child<QPushButton>(form, "Button_Conditions")->click(); }, [this](QWidget *w) { save("conditions", w->grab()); });
+        // The 班: filled two by two on the settings page, then as the draw
+        // page's chart shows them; cleared again for the pictures after.
+        auto *groupsMode = child<QCheckBox>(form, "CheckBox_Groups");
+        groupsMode->click();
+        auto *shape = child<QComboBox>(form, "ComboBox_GroupShape");
+        shape->setCurrentIndex(shape->findText(QStringLiteral("横2席×縦2行（4人）")));
+        child<QPushButton>(form, "Button_FillGroups")->click();
+        settle();
+        save("groups-layout", form.StringGrid_Settei->grab());
+        groupsMode->click();
+        form.PageControl1->setCurrentIndex(1);
+        settle();
+        save("groups-chart", form.StringGrid1->grab());
+        form.PageControl1->setCurrentIndex(2);
+        groupsMode->click();
+        child<QPushButton>(form, "Button_ClearGroups")->click();
+        groupsMode->click();
+        settle();
+        whileModal([this] { child<QPushButton>(form, "Button_Conditions")->click(); }, [this](QWidget *w) {
+            save("conditions", w->grab());
+            // The 班 conditions' page of the same dialog.
+            child<QTabWidget>(*w, "ConditionPages")->setCurrentIndex(1);
+            settle();
+            save("groups-conditions", w->grab());
+            return true;
+        });
         whileModal([this] { child<QPushButton>(form, "Button_History")->click(); }, [this](QWidget *w) { save("history", w->grab()); });
         // The print options, and the preview they lead to by default.
         bool options = true;
