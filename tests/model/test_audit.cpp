@@ -223,6 +223,45 @@ TEST_F(Audit, ACheckerboardOfBoysAndGirlsComesOutUniformly) {
     EXPECT_LT(chiSquare(count), chiSquareLimit(static_cast<int>(count.size()) - 1)) << count.size() << " seatings";
 }
 
+// 班 of one column each: three leaders spread, one to a 班, two students
+// never in one 班, and boys and girls even (one of each in every 班). s6,
+// a girl, holds the back seat of the third 班.
+TEST_F(Audit, ConditionsOnGroupsComeOutUniformly) {
+    SeatGroups groups(layout);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 2; ++r)
+            groups.set({c, r}, c + 1);
+    settings::save(settingsFile(), layout, groups, {}, {});
+    SeatConditions conditions;
+    for (int row = 1; row <= 6; ++row) {
+        const SjisText attendance(QByteArray::number(row));
+        const SjisText name("s" + QByteArray::number(row));
+        conditions.genders.push_back(
+            {attendance, name, row <= 3 ? SeatConditions::Gender::Boy : SeatConditions::Gender::Girl});
+        if (row <= 3)
+            conditions.spread.push_back({attendance, name});
+    }
+    conditions.groupApart.push_back({text("4"), text("s4"), text("5"), text("s5")});
+    conditions.groupGenders = true;
+    textfile::save(SeatConditions::pathFor(rosterFile()), conditions.bytes());
+    const auto keeps = [&](const std::vector<SeatNumber> &s) {
+        if (s[5] != held)
+            return false;
+        std::map<int, int> boys;
+        std::map<int, int> girls;
+        for (size_t i = 0; i < s.size(); ++i)
+            ++(i < 3 ? boys : girls)[layout.position(s[i]).col];
+        for (int c = 0; c < 3; ++c)
+            if (boys[c] != 1 || girls[c] != 1)
+                return false;
+        return layout.position(s[3]).col != layout.position(s[4]).col;
+    };
+    rostercsv::Fields header;
+    const Counts count = audited(keeps, 11, header);
+    EXPECT_EQ(count.size(), 48u);
+    EXPECT_LT(chiSquare(count), chiSquareLimit(static_cast<int>(count.size()) - 1)) << count.size() << " seatings";
+}
+
 // Conditions so tight that a tick's tries practically never find a
 // seating: ten students on a room of two rows, every two who are not
 // neighbours when student r sits at seat r kept apart, which leaves only the
