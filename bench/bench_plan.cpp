@@ -373,7 +373,7 @@ BENCHMARK(BM_PlanTurnEveryKindWithPattern)->Arg(2'000)->Iterations(1)->Unit(benc
 void BM_PlanTurnEveryKindWithGroups(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)), everyKindWithGroups);
 }
-BENCHMARK(BM_PlanTurnEveryKindWithGroups)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlanTurnEveryKindWithGroups)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PlanTurnSqueezed(benchmark::State &state) {
     measureTurns(state, static_cast<int>(state.range(0)),
