@@ -301,9 +301,11 @@ template <typename Make> void measureTurns(benchmark::State &state, int classes,
                 Draw draw;
                 draw.prepare(k.students, k.size());
                 draw.keep(k.conditions, k.layout, k.size());
-                if (tight)
-                    draw.seekExactStart(k.students, static_cast<long>(SeatingPlan::rejectionBudget)
-                                                        * ClassSession::exactStartSlices);
+                // As the preparation does: an exact start, or where none is
+                // found, a searched one.
+                if (tight && !draw.seekExactStart(k.students, static_cast<long>(SeatingPlan::rejectionBudget)
+                                                                  * ClassSession::exactStartSlices))
+                    draw.seekSearchedStart(k.students);
                 rng::seed(static_cast<std::uint32_t>(i));
                 const SeatingPlan::Effort ready = SeatingPlan::effort();
                 const auto start = Clock::now();

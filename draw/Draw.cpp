@@ -73,6 +73,15 @@ bool Draw::seekExactStart(const Roster &roster, long tries) {
     return false;
 }
 
+void Draw::seekSearchedStart(const Roster &roster) {
+    if (!planned)
+        return;
+    const SeatingPlan &now = plan(roster);
+    const unsigned long long revision = revisionOf(roster);
+    if (!carriedFits(now, revision))
+        carry(now, now.searchSeating(), false, revision);
+}
+
 unsigned long long Draw::revisionOf(const Roster &roster) const {
     return roster.cells().revision() ^ (planned->layout->cells().revision() << 32);
 }
@@ -116,11 +125,17 @@ SeatNumber Draw::tick(const Roster &roster) {
     if (planned) {
         const SeatingPlan &now = plan(roster);
         const unsigned long long revision = revisionOf(roster);
-        if (const auto exact = now.drawSeatingExactly(tickTries))
+        if (const auto exact = now.drawSeatingExactly(tickTries)) {
             carry(now, *exact, true, revision);
-        else if (!(carriedExact && carriedFits(now, revision)))
-            // No exact seating at hand: the search keeps the spin going.
-            carry(now, now.searchSeating(), false, revision);
+        } else if (!(carriedExact && carriedFits(now, revision))) {
+            // No exact seating at hand: the search keeps the spin going, a
+            // short one each tick; where it finds none the seating at hand
+            // stays, and only where none fits does the search go on longer.
+            if (std::vector<SeatNumber> found = now.searchSeating(tickSearchSteps); !found.empty())
+                carry(now, found, false, revision);
+            else if (!carriedFits(now, revision))
+                carry(now, now.searchSeating(), false, revision);
+        }
         const auto mine = carried.find(turn);
         const SeatNumber seat = mine == carried.end() ? SeatNumber() : mine->second;
         tickSearched = !carriedExact;

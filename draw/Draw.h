@@ -94,6 +94,11 @@ public:
     // so many tries, unless one that still fits the roster is at hand; from
     // it the ticks go on exactly. Answers whether one is at hand.
     bool seekExactStart(const Roster &roster, long tries);
+    // Where no exact seating can be had: one the search finds, so that the
+    // ticks' short searches have a seating to fall back on.
+    void seekSearchedStart(const Roster &roster);
+    // How many steps a tick's search may take: a few milliseconds.
+    static constexpr long tickSearchSteps = 2'000;
     // How many seatings a tick's rejection may try: a tick's worth of time
     // on the slowest machine a class uses.
     void setTickTries(long tries) { tickTries = tries; }

@@ -18,6 +18,12 @@ constexpr int anywhere = 4;
 
 SeatingPlan::Effort spent;
 
+// A pick below range from a generator of the caller's own.
+std::int32_t ownIndex(std::uint32_t &state, std::int32_t range) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(range));
+}
+
 // How many ways to choose k of n.
 std::int32_t choose(int n, int k) {
     if (k < 0 || k > n)
@@ -991,7 +997,8 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
         candidates[static_cast<size_t>(count++)] = std::countr_zero(left);
     if (randomOrder)
         for (int i = count - 1; i > 0; --i)
-            std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(rng::randomIndex(i + 1))]);
+            std::swap(candidates[static_cast<size_t>(i)],
+                      candidates[static_cast<size_t>(steps.own ? ownIndex(*steps.own, i + 1) : rng::randomIndex(i + 1))]);
 
     const std::vector<Partner> &mine = partners[static_cast<size_t>(best)];
     static const std::vector<int> nobody;
@@ -1065,25 +1072,62 @@ bool SeatingPlan::search(std::vector<int> &assignment, bool randomOrder, Steps &
     // In random order, a search that runs long starts afresh with twice
     // the steps: a tight class seldom needs many, but an unlucky first
     // choice can cost them all.
-    for (long slice = randomOrder ? 2'000 : searchBudget;; slice *= 2) {
+    for (long slice = randomOrder ? 2'000 : steps.budget;; slice *= 2) {
         assignment.assign(rows.size(), -1);
         std::vector<Mask> domains = domain;
         GroupState groups = heldInGroups;
-        const long spent = steps.taken;
-        steps.limit = std::min(searchBudget, spent + slice);
-        if (searchFrom(assignment, domains, 0, randomOrder, steps, pattern, groups))
+        PatternState kept = pattern;
+        steps.limit = std::min(steps.budget, steps.taken + slice);
+        if (searchFrom(assignment, domains, 0, randomOrder, steps, kept, groups))
             return true;
-        if (steps.taken <= steps.limit || steps.limit >= searchBudget)
+        if (steps.taken <= steps.limit || steps.limit >= steps.budget)
             return false;
     }
 }
 
-SeatingPlan::Verdict SeatingPlan::verdict() const {
-    std::vector<int> assignment;
-    Steps steps;
-    if (search(assignment, false, steps))
+template <typename Attempt> SeatingPlan::Verdict SeatingPlan::searchPatiently(Attempt attempt) const {
+    // A short search in a fixed order settles most classes, a seating found
+    // or none there; a long one goes on in random orders, started afresh
+    // with twice the steps each time, from a generator of the plan's own
+    // (the program's is not touched), then in the fixed order again with
+    // what is left, which can tell that there is none.
+    Steps quick;
+    quick.budget = quick.limit = searchBudget / 100;
+    if (attempt(false, quick))
         return Verdict::Possible;
-    return steps.taken > searchBudget ? Verdict::Undecided : Verdict::Impossible;
+    if (quick.taken <= quick.limit)
+        return Verdict::Impossible;
+    std::uint32_t state = 20261213u;
+    Steps shuffled;
+    shuffled.own = &state;
+    shuffled.budget = searchBudget / 2;
+    for (long slice = 2'000; shuffled.taken < shuffled.budget; slice *= 2) {
+        shuffled.limit = std::min(shuffled.budget, shuffled.taken + slice);
+        if (attempt(true, shuffled))
+            return Verdict::Possible;
+        if (shuffled.taken <= shuffled.limit)
+            return Verdict::Impossible;
+    }
+    Steps rest;
+    rest.budget = rest.limit = searchBudget / 2;
+    if (attempt(false, rest))
+        return Verdict::Possible;
+    return rest.taken > rest.limit ? Verdict::Undecided : Verdict::Impossible;
+}
+
+SeatingPlan::Verdict SeatingPlan::verdict() const {
+    if (rows.size() > seats.size())
+        return Verdict::Impossible;
+    const PatternState pattern = heldPattern();
+    if (pattern.least > allowance || (groupsOn && !groupsMayKeep(heldInGroups, false)))
+        return Verdict::Impossible;
+    return searchPatiently([&](bool randomOrder, Steps &steps) {
+        std::vector<int> assignment(rows.size(), -1);
+        std::vector<Mask> domains = domain;
+        PatternState p = pattern;
+        GroupState g = heldInGroups;
+        return searchFrom(assignment, domains, 0, randomOrder, steps, p, g);
+    });
 }
 
 bool SeatingPlan::allows(int row, SeatNumber seat) const {
@@ -1122,8 +1166,14 @@ bool SeatingPlan::allows(int row, SeatNumber seat) const {
         if (!groupsMayKeep(groups, false))
             return false;
     }
-    Steps steps;
-    return searchFrom(assignment, domains, used, false, steps, pattern, groups);
+    // As the verdict searches: at once, then in random orders.
+    return searchPatiently([&](bool randomOrder, Steps &steps) {
+        std::vector<int> a = assignment;
+        std::vector<Mask> d = domains;
+        PatternState p = pattern;
+        GroupState g = groups;
+        return searchFrom(a, d, used, randomOrder, steps, p, g);
+    }) == Verdict::Possible;
 }
 
 std::vector<SeatNumber> SeatingPlan::seatsFor(int row) const {
@@ -1149,10 +1199,11 @@ std::vector<int> SeatingPlan::rejectionSample(long tries, bool &found) const {
     return {};
 }
 
-std::vector<int> SeatingPlan::searchSample() const {
+std::vector<int> SeatingPlan::searchSample(long budget) const {
     std::vector<int> assignment;
     ++spent.searches;
     Steps steps;
+    steps.budget = budget;
     if (search(assignment, true, steps))
         return assignment;
     return {};
@@ -1163,7 +1214,7 @@ std::vector<int> SeatingPlan::sample() const {
     std::vector<int> assignment = rejectionSample(rejectionBudget, found);
     if (found || rows.size() > seats.size())
         return assignment;
-    return searchSample();
+    return searchSample(searchBudget);
 }
 
 std::vector<SeatNumber> SeatingPlan::seatsOf(const std::vector<int> &assignment) const {
@@ -1182,8 +1233,8 @@ std::optional<std::vector<SeatNumber>> SeatingPlan::drawSeatingExactly(long trie
     return seatsOf(assignment);
 }
 
-std::vector<SeatNumber> SeatingPlan::searchSeating() const {
-    return seatsOf(searchSample());
+std::vector<SeatNumber> SeatingPlan::searchSeating(long steps) const {
+    return seatsOf(searchSample(steps));
 }
 
 double SeatingPlan::searchShare() const {

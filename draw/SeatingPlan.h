@@ -171,8 +171,8 @@ public:
     // seating where nobody is left to seat.
     std::optional<std::vector<SeatNumber>> drawSeatingExactly(long tries) const;
     // A whole seating the search finds, trying the seats in random order:
-    // complete, not uniform. Empty where it finds none within its budget.
-    std::vector<SeatNumber> searchSeating() const;
+    // complete, not uniform. Empty where it finds none within so many steps.
+    std::vector<SeatNumber> searchSeating(long steps = searchBudget) const;
     // Whether a complete seating (students() order) keeps every condition.
     bool keeps(const std::vector<SeatNumber> &seating) const;
 
@@ -264,14 +264,19 @@ private:
     // The steps a search has taken, and where it stops.
     struct Steps {
         long taken = 0;
-        long limit = searchBudget;
+        long limit = searchBudget;  // where this try stops
+        long budget = searchBudget; // where every try stops
+        std::uint32_t *own = nullptr; // random orders from this generator, not the program's
     };
+    // Settles whether attempt (a search in a fixed or random order, within
+    // its steps) finds a seating.
+    template <typename Attempt> Verdict searchPatiently(Attempt attempt) const;
     bool search(std::vector<int> &assignment, bool randomOrder, Steps &steps) const;
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
                     Steps &steps, PatternState &pattern, GroupState &groups) const;
     std::vector<int> sample() const;
     std::vector<int> rejectionSample(long tries, bool &found) const;
-    std::vector<int> searchSample() const;
+    std::vector<int> searchSample(long budget) const;
     std::vector<SeatNumber> seatsOf(const std::vector<int> &assignment) const;
     int studentOf(int row) const;
 

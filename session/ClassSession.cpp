@@ -313,6 +313,8 @@ bool ClassSession::applyConditions(const QDate &today, Preparation &found, QStri
         if (share > 0 && seekExactStart()) {
             share = 0;
             note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + Draw::slowSpinText();
+        } else if (share > 0) {
+            drawing.seekSearchedStart(students);
         }
         drawing.setConditionsNote(note);
         drawing.setSearchShare(share);

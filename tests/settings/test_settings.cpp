@@ -576,10 +576,11 @@ TEST(GroupsFile, ARowIsReadByItsRules) {
     }
 }
 
-// 「班の番号を印刷」 goes into section 設定 as 班の番号を印刷=1 once the
-// teacher ticks it, and stays there as 0 when it is unticked again; a file
-// without the key reads as off and, while it stays off, saves as it came.
-TEST(GroupsFile, PrintingTheGroupNumbersIsKeptUnderAKeyOfItsOwn) {
+// 「班の番号を印刷」 and 「班の一覧も印刷」 go into section 設定 as
+// 班の番号を印刷=1 and 班の一覧を印刷=1, each once the teacher ticks it, and
+// stay there as 0 when unticked again; a file without the keys reads as off
+// and, while they stay off, saves as it came. Only 1 is on.
+TEST(GroupsFile, PrintingTheGroupNumbersAndListIsKeptUnderKeysOfTheirOwn) {
     QTemporaryDir d;
     const QString file = d.filePath(QStringLiteral("startup.ini"));
     const QByteArray before = fixture("startup.ini");
@@ -590,30 +591,37 @@ TEST(GroupsFile, PrintingTheGroupNumbersIsKeptUnderAKeyOfItsOwn) {
     settings::StoredBytes stored;
     settings::Options options = settings::load(file, room, groups, stored);
     EXPECT_FALSE(options.printGroupNumbers);
+    EXPECT_FALSE(options.printGroupList);
     settings::save(file, room, groups, options, stored);
     EXPECT_EQ(readFile(file), before);
 
     const struct {
-        bool on;
+        bool numbers, list;
         QByteArray file;
     } steps[] = {
-        {true, before + crlf("班の番号を印刷=1\n")},
-        {false, before + crlf("班の番号を印刷=0\n")},
-        {true, before + crlf("班の番号を印刷=1\n")},
+        {true, false, before + crlf("班の番号を印刷=1\n")},
+        {false, false, before + crlf("班の番号を印刷=0\n")},
+        {false, true, before + crlf("班の番号を印刷=0\n班の一覧を印刷=1\n")},
+        {true, true, before + crlf("班の番号を印刷=1\n班の一覧を印刷=1\n")},
+        {true, false, before + crlf("班の番号を印刷=1\n班の一覧を印刷=0\n")},
     };
     for (const auto &step : steps) {
-        SCOPED_TRACE(step.on);
-        options.printGroupNumbers = step.on;
+        SCOPED_TRACE(testing::Message() << step.numbers << step.list);
+        options.printGroupNumbers = step.numbers;
+        options.printGroupList = step.list;
         settings::save(file, room, groups, options, stored);
         EXPECT_EQ(readFile(file), step.file);
-        EXPECT_EQ(settings::load(file, room, groups, stored).printGroupNumbers, step.on);
+        const settings::Options read = settings::load(file, room, groups, stored);
+        EXPECT_EQ(read.printGroupNumbers, step.numbers);
+        EXPECT_EQ(read.printGroupList, step.list);
     }
 
-    // Only 1 is on, as for the neighbour rule.
-    for (const char *value : {"2", "yes", ""}) {
-        writeFile(file, before + crlf("班の番号を印刷=") + value + "\r\n");
-        EXPECT_FALSE(settings::load(file, room, groups, stored).printGroupNumbers) << value;
-    }
+    for (const char *key : {"班の番号を印刷=", "班の一覧を印刷="})
+        for (const char *value : {"2", "yes", ""}) {
+            writeFile(file, before + crlf(key) + value + "\r\n");
+            const settings::Options read = settings::load(file, room, groups, stored);
+            EXPECT_FALSE(read.printGroupNumbers || read.printGroupList) << key << value;
+        }
 }
 
 // The check box beside the print title is the option the start-up file keeps.
@@ -631,48 +639,6 @@ TEST_F(Settings, TheGroupNumbersCheckBoxIsKeptInTheStartupFile) {
     window.reset();
     createWindow();
     EXPECT_TRUE(child<QCheckBox>(form(), "CheckBox_PrintGroups")->isChecked());
-}
-
-// 「班の一覧も印刷」 is kept the same way under 班の一覧を印刷, apart from the
-// numbers' key: absent reads as off and, while it stays off, the file saves
-// as it came; once written it stays, as 0 when unticked.
-TEST(GroupsFile, PrintingTheGroupListIsKeptUnderAKeyOfItsOwn) {
-    QTemporaryDir d;
-    const QString file = d.filePath(QStringLiteral("startup.ini"));
-    const QByteArray before = fixture("startup.ini");
-    writeFile(file, before);
-    SeatLayout room;
-    SeatGroups groups(room);
-    settings::StoredBytes stored;
-    settings::Options options = settings::load(file, room, groups, stored);
-    EXPECT_FALSE(options.printGroupList);
-    settings::save(file, room, groups, options, stored);
-    EXPECT_EQ(readFile(file), before);
-
-    const struct {
-        bool list, numbers;
-        QByteArray file;
-    } steps[] = {
-        {true, false, before + crlf("班の一覧を印刷=1\n")},
-        {true, true, before + crlf("班の一覧を印刷=1\n班の番号を印刷=1\n")},
-        {false, true, before + crlf("班の一覧を印刷=0\n班の番号を印刷=1\n")},
-        {false, false, before + crlf("班の一覧を印刷=0\n班の番号を印刷=0\n")},
-    };
-    for (const auto &step : steps) {
-        SCOPED_TRACE(testing::Message() << step.list << step.numbers);
-        options.printGroupList = step.list;
-        options.printGroupNumbers = step.numbers;
-        settings::save(file, room, groups, options, stored);
-        EXPECT_EQ(readFile(file), step.file);
-        const settings::Options read = settings::load(file, room, groups, stored);
-        EXPECT_EQ(read.printGroupList, step.list);
-        EXPECT_EQ(read.printGroupNumbers, step.numbers);
-    }
-
-    for (const char *value : {"2", "yes", ""}) {
-        writeFile(file, before + crlf("班の一覧を印刷=") + value + "\r\n");
-        EXPECT_FALSE(settings::load(file, room, groups, stored).printGroupList) << value;
-    }
 }
 
 // The check box beside 「班の番号を印刷」 is the option the start-up file
