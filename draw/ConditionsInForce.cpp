@@ -26,6 +26,21 @@ std::map<QByteArray, int> rowsByAttendance(const Roster &roster) {
     return rows;
 }
 
+// The pairs the teacher named, as attendance numbers "3-17"; those from the
+// history only counted.
+template <typename Pairs> QStringList namedPairs(const Roster &roster, const Pairs &pairs, int &fromHistory) {
+    QStringList named;
+    for (const auto &p : pairs) {
+        if (p.fromHistory) {
+            ++fromHistory;
+            continue;
+        }
+        named << roster.cell(roster::attendanceCol, p.row).toUnicode() + QLatin1Char('-')
+                     + roster.cell(roster::attendanceCol, p.otherRow).toUnicode();
+    }
+    return named;
+}
+
 } // namespace
 
 void addConditions(DrawConditions &out, const Roster &roster, const SeatConditions &conditions) {
@@ -278,16 +293,8 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
         back << QStringLiteral("%1(%2行)").arg(roster.cell(roster::attendanceCol, b.row).toUnicode()).arg(b.rows);
     if (!back.isEmpty())
         parts << QStringLiteral("後ろの席: ") + back.join(QLatin1Char(' '));
-    QStringList apart;
     int mates = 0;
-    for (const DrawConditions::Pair &p : conditions.pairs) {
-        if (p.fromHistory) {
-            ++mates;
-            continue;
-        }
-        apart << roster.cell(roster::attendanceCol, p.row).toUnicode() + QLatin1Char('-')
-                     + roster.cell(roster::attendanceCol, p.otherRow).toUnicode();
-    }
+    const QStringList apart = namedPairs(roster, conditions.pairs, mates);
     if (!apart.isEmpty())
         parts << QStringLiteral("離す: ") + apart.join(QLatin1Char(' '));
     QStringList desk;
@@ -321,16 +328,8 @@ QString describe(const Roster &roster, const DrawConditions &conditions, int rou
             spread << roster.cell(roster::attendanceCol, row).toUnicode();
         parts << QStringLiteral("班に分散: ") + spread.join(QLatin1Char(' '));
     }
-    QStringList groupApart;
     int groupMates = 0;
-    for (const DrawConditions::GroupPair &p : conditions.groupApart) {
-        if (p.fromHistory) {
-            ++groupMates;
-            continue;
-        }
-        groupApart << roster.cell(roster::attendanceCol, p.row).toUnicode() + QLatin1Char('-')
-                          + roster.cell(roster::attendanceCol, p.otherRow).toUnicode();
-    }
+    const QStringList groupApart = namedPairs(roster, conditions.groupApart, groupMates);
     if (!groupApart.isEmpty())
         parts << QStringLiteral("別の班: ") + groupApart.join(QLatin1Char(' '));
     if (conditions.groupGenders)
