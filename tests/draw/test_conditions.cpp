@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -336,16 +337,26 @@ TEST_F(ClassConditions, ADrawTooTightToBeExactlyUniformSaysSoBeforeTheFirstStart
     const QStringList apart = apartUnlessSideBySide(session().layout(), 12, [](int) { return true; });
     writeConditions(apart);
     ASSERT_TRUE(openRoster(classOf(12)).isEmpty());
-    // The bar shows at once, and the teacher calls the preparation off.
+    // The bar shows at once, and the teacher calls the preparation off as
+    // it shows, before the first slice of tries: no machine's speed lets a
+    // slice find a seating first.
     PreparationProgress::setMomentForTesting(0);
     const auto moment = qScopeGuard([] { PreparationProgress::setMomentForTesting(400); });
-    ModalDriver driver;
-    QString preparing;
-    driver.then([&](QWidget *box) {
-        preparing = box->findChild<QLabel *>()->text();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
+    struct CallOff : QObject {
+        QString preparing;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("PreparationProgress"))
+                if (auto *box = qobject_cast<QProgressDialog *>(watched)) {
+                    preparing = box->findChild<QLabel *>()->text();
+                    QTest::keyClick(box, Qt::Key_Escape);
+                }
+            return false;
+        }
+    } callOff;
+    qApp->installEventFilter(&callOff);
     clickTab(1);
+    qApp->removeEventFilter(&callOff);
+    const QString preparing = callOff.preparing;
     EXPECT_EQ(preparing, QStringLiteral("くじを準備しています…"));
     ASSERT_EQ(status(), turnText(QStringLiteral("生徒01")));
     const QString said =
