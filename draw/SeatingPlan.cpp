@@ -1063,34 +1063,45 @@ bool SeatingPlan::searchFrom(std::vector<int> &assignment, std::vector<Mask> &do
     return false;
 }
 
-bool SeatingPlan::search(std::vector<int> &assignment, bool randomOrder, Steps &steps) const {
+bool SeatingPlan::startsPossible() const {
     if (rows.size() > seats.size())
         return false;
+    return heldPattern().least <= allowance && (!groupsOn || groupsMayKeep(heldInGroups, false));
+}
+
+bool SeatingPlan::searchAfresh(std::vector<int> &assignment, bool randomOrder, Steps &steps) const {
+    assignment.assign(rows.size(), -1);
+    std::vector<Mask> domains = domain;
     PatternState pattern = heldPattern();
-    if (pattern.least > allowance || (groupsOn && !groupsMayKeep(heldInGroups, false)))
-        return false;
-    // In random order, a search that runs long starts afresh with twice
-    // the steps: a tight class seldom needs many, but an unlucky first
-    // choice can cost them all.
-    for (long slice = randomOrder ? 2'000 : steps.budget;; slice *= 2) {
-        assignment.assign(rows.size(), -1);
-        std::vector<Mask> domains = domain;
-        GroupState groups = heldInGroups;
-        PatternState kept = pattern;
+    GroupState groups = heldInGroups;
+    return searchFrom(assignment, domains, 0, randomOrder, steps, pattern, groups);
+}
+
+template <typename Attempt> SeatingPlan::Verdict SeatingPlan::restarting(Attempt attempt, Steps &steps) const {
+    // In random order, a search that runs long starts afresh with twice the
+    // steps: a tight class seldom needs many, but an unlucky first choice
+    // can cost them all. One that ends within its steps has tried every seat.
+    for (long slice = 2'000; steps.taken < steps.budget; slice *= 2) {
         steps.limit = std::min(steps.budget, steps.taken + slice);
-        if (searchFrom(assignment, domains, 0, randomOrder, steps, kept, groups))
-            return true;
-        if (steps.taken <= steps.limit || steps.limit >= steps.budget)
-            return false;
+        if (attempt(true, steps))
+            return Verdict::Possible;
+        if (steps.taken <= steps.limit)
+            return Verdict::Impossible;
     }
+    return Verdict::Undecided;
+}
+
+bool SeatingPlan::search(std::vector<int> &assignment, Steps &steps) const {
+    return startsPossible()
+           && restarting([&](bool randomOrder, Steps &s) { return searchAfresh(assignment, randomOrder, s); }, steps)
+                  == Verdict::Possible;
 }
 
 template <typename Attempt> SeatingPlan::Verdict SeatingPlan::searchPatiently(Attempt attempt) const {
     // A short search in a fixed order settles most classes, a seating found
-    // or none there; a long one goes on in random orders, started afresh
-    // with twice the steps each time, from a generator of the plan's own
-    // (the program's is not touched), then in the fixed order again with
-    // what is left, which can tell that there is none.
+    // or none there; a long one goes on in random orders from a generator
+    // of the plan's own (the program's is not touched), then in the fixed
+    // order again with what is left, which can tell that there is none.
     Steps quick;
     quick.budget = quick.limit = searchBudget / 100;
     if (attempt(false, quick))
@@ -1101,13 +1112,8 @@ template <typename Attempt> SeatingPlan::Verdict SeatingPlan::searchPatiently(At
     Steps shuffled;
     shuffled.own = &state;
     shuffled.budget = searchBudget / 2;
-    for (long slice = 2'000; shuffled.taken < shuffled.budget; slice *= 2) {
-        shuffled.limit = std::min(shuffled.budget, shuffled.taken + slice);
-        if (attempt(true, shuffled))
-            return Verdict::Possible;
-        if (shuffled.taken <= shuffled.limit)
-            return Verdict::Impossible;
-    }
+    if (const Verdict v = restarting(attempt, shuffled); v != Verdict::Undecided)
+        return v;
     Steps rest;
     rest.budget = rest.limit = searchBudget / 2;
     if (attempt(false, rest))
@@ -1116,18 +1122,11 @@ template <typename Attempt> SeatingPlan::Verdict SeatingPlan::searchPatiently(At
 }
 
 SeatingPlan::Verdict SeatingPlan::verdict() const {
-    if (rows.size() > seats.size())
+    if (!startsPossible())
         return Verdict::Impossible;
-    const PatternState pattern = heldPattern();
-    if (pattern.least > allowance || (groupsOn && !groupsMayKeep(heldInGroups, false)))
-        return Verdict::Impossible;
-    return searchPatiently([&](bool randomOrder, Steps &steps) {
-        std::vector<int> assignment(rows.size(), -1);
-        std::vector<Mask> domains = domain;
-        PatternState p = pattern;
-        GroupState g = heldInGroups;
-        return searchFrom(assignment, domains, 0, randomOrder, steps, p, g);
-    });
+    std::vector<int> assignment;
+    return searchPatiently(
+        [&](bool randomOrder, Steps &steps) { return searchAfresh(assignment, randomOrder, steps); });
 }
 
 bool SeatingPlan::allows(int row, SeatNumber seat) const {
@@ -1204,7 +1203,7 @@ std::vector<int> SeatingPlan::searchSample(long budget) const {
     ++spent.searches;
     Steps steps;
     steps.budget = budget;
-    if (search(assignment, true, steps))
+    if (search(assignment, steps))
         return assignment;
     return {};
 }

@@ -271,7 +271,15 @@ private:
     // Settles whether attempt (a search in a fixed or random order, within
     // its steps) finds a seating.
     template <typename Attempt> Verdict searchPatiently(Attempt attempt) const;
-    bool search(std::vector<int> &assignment, bool randomOrder, Steps &steps) const;
+    // Searches attempt in random orders, started afresh with twice the
+    // steps each time, within the steps' budget.
+    template <typename Attempt> Verdict restarting(Attempt attempt, Steps &steps) const;
+    // Whether the held seats leave a seating possible at all, before any search.
+    bool startsPossible() const;
+    // One search from no student seated.
+    bool searchAfresh(std::vector<int> &assignment, bool randomOrder, Steps &steps) const;
+    // A seating found in random orders (the program's generator), within the steps' budget.
+    bool search(std::vector<int> &assignment, Steps &steps) const;
     bool searchFrom(std::vector<int> &assignment, std::vector<Mask> &domains, Mask used, bool randomOrder,
                     Steps &steps, PatternState &pattern, GroupState &groups) const;
     std::vector<int> sample() const;
